@@ -1,0 +1,5 @@
+#include "console/logo.h"
+
+AnsiString LogoPath1;
+AnsiString LogoPath2;
+AnsiString LogoPath3;

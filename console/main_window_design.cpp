@@ -1,0 +1,132 @@
+// The main window's form design.
+#include <array>
+
+#include "console/main_window.h"
+
+namespace {
+
+using K = ControlKind;
+
+// In tab order; later rows lie over earlier ones where they overlap (the
+// "Symbol" box and the symbol pickers over the print-status group).
+constexpr std::array kControls = {
+    ControlSpec{"Label48", K::Label, "", 16, 11, 0, 0, "COM Port : "},
+    ControlSpec{"Memo1", K::Memo, "", 3, 40, 274, 521, ""},
+    ControlSpec{"GroupBox1", K::GroupBox, "", 680, 432, 321, 65, "Data Multiplier  &&  Decimal Setting"},
+    ControlSpec{"GroupBox2", K::GroupBox, "", 680, 352, 321, 73, "Record Search"},
+    ControlSpec{"GroupBox3", K::GroupBox, "", 280, 352, 393, 209, "Print Status Setting"},
+    ControlSpec{"PageControl1", K::PageControl, "", 648, 14, 350, 330, ""},
+    ControlSpec{"TabSheet1", K::TabSheet, "PageControl1", 0, 0, 0, 0, "Logo1"},
+    ControlSpec{"Image1", K::Image, "TabSheet1", 0, 0, 340, 300, ""},
+    ControlSpec{"TabSheet2", K::TabSheet, "PageControl1", 0, 0, 0, 0, "Logo2"},
+    ControlSpec{"Image2", K::Image, "TabSheet2", 0, 0, 340, 300, ""},
+    ControlSpec{"TabSheet3", K::TabSheet, "PageControl1", 0, 0, 0, 0, "Logo3"},
+    ControlSpec{"Image3", K::Image, "TabSheet3", 0, 0, 340, 300, ""},
+    ControlSpec{"PageControl2", K::PageControl, "", 277, 34, 364, 311, ""},
+    ControlSpec{"TabSheet4", K::TabSheet, "PageControl2", 0, 0, 0, 0, "Coin"},
+    ControlSpec{"TabSheet5", K::TabSheet, "PageControl2", 0, 0, 0, 0, "Note"},
+    ControlSpec{"TabSheet6", K::TabSheet, "PageControl2", 0, 0, 0, 0, "Payout"},
+    ControlSpec{"GroupBox4", K::GroupBox, "", 384, 424, 281, 129, ""},
+    ControlSpec{"GroupBox5", K::GroupBox, "", 384, 424, 281, 129, ""},
+    ControlSpec{"ComboBox1", K::ComboBox, "", 89, 8, 81, 23, ""},
+    ControlSpec{"GroupBox6", K::GroupBox, "", 680, 504, 321, 57, "Download"},
+    ControlSpec{"CGauge1", K::Gauge, "GroupBox6", 16, 25, 209, 17, ""},
+    ControlSpec{"BitBtn2", K::BitBtn, "GroupBox6", 243, 18, 62, 25, "Cancel"},
+    ControlSpec{"CheckBox4", K::CheckBox, "", 384, 408, 65, 17, "Symbol"},
+};
+
+constexpr std::array kMenu = {
+    MenuSpec{"Print", "Test_Print", ""},
+    MenuSpec{"PrintCoin", "Coin  Ticket", "Print"},
+    MenuSpec{"PrintNote", "Note  Ticket", "Print"},
+    MenuSpec{"PrintPayout", "Payout  Ticket", "Print"},
+    MenuSpec{"PrintDaily", "Daily  Report", "Print"},
+    MenuSpec{"Read", "Read", ""},
+    MenuSpec{"ReadFirmwareVersion", "Firmware  Version", "Read"},
+    MenuSpec{"ReadDateTime", "Date  &&  Time", "Read"},
+    MenuSpec{"ReadTicketPoint", "Data Mutiplier && Floating-point", "Read"},
+    MenuSpec{"ReadPrintTicket", "Print  status", "Read"},
+    MenuSpec{"SummaryReport1", "Summary Report", "Read"},
+    MenuSpec{"Transfer", "Download", ""},
+    MenuSpec{"ProgameAll1", "All  Formats", "Transfer"},
+    MenuSpec{"SetCoin", "Coin  Ticket  Format", "Transfer"},
+    MenuSpec{"SetNote", "Note  Ticket  Format", "Transfer"},
+    MenuSpec{"SetPayout", "Payout  Ticket  Format", "Transfer"},
+    MenuSpec{"SetLogo1", "Logo  1", "Transfer"},
+    MenuSpec{"SetLogo2", "Logo  2", "Transfer"},
+    MenuSpec{"SetLogo3", "Logo  3", "Transfer"},
+    MenuSpec{"SetDateTime", "Date  &&  Time", "Transfer"},
+    MenuSpec{"SetDayFormat", "Date  Format", "Transfer"},
+    MenuSpec{"YYMMDD1", "YY/MM/DD", "SetDayFormat"},
+    MenuSpec{"DDMMYY1", "DD/MM/YY", "SetDayFormat"},
+    MenuSpec{"MMDDYY1", "MM/DD/YY", "SetDayFormat"},
+    MenuSpec{"YYDDMM1", "YY/DD/MM", "SetDayFormat"},
+    MenuSpec{"PrinteSerialNumber1", "Print Serial  Number", "Transfer"},
+    MenuSpec{"Enable1", "&Enable", "PrinteSerialNumber1"},
+    MenuSpec{"Disable1", "&Disable", "PrinteSerialNumber1"},
+    MenuSpec{"Clear1", "Clear", ""},
+    MenuSpec{"MessageWindow1", "Message  Window", "Clear1"},
+    MenuSpec{"Logo11", "Logo  1", "Clear1"},
+    MenuSpec{"Logo21", "Logo  2", "Clear1"},
+    MenuSpec{"Logo31", "Logo  3", "Clear1"},
+    MenuSpec{"CoinTicketFormat1", "Coin  Ticket  Format", "Clear1"},
+    MenuSpec{"NoteTicketFormat1", "Note  Ticket  Format", "Clear1"},
+    MenuSpec{"PayoutTicketFormat1", "Payout  Ticket  Format", "Clear1"},
+    MenuSpec{"All1", "All", "Clear1"},
+    MenuSpec{"Preview1", "Preview", ""},
+    MenuSpec{"CoinTicket1", "Coin  Ticket", "Preview1"},
+    MenuSpec{"NoteTicket1", "Note  Ticket", "Preview1"},
+    MenuSpec{"PayoutTicket1", "Payout  Ticket", "Preview1"},
+    MenuSpec{"Others1", "Other_Functions", ""},
+    MenuSpec{"CutterTest1", "Cutter  Test", "Others1"},
+    MenuSpec{"FullCut2", "Full  Cut", "CutterTest1"},
+    MenuSpec{"PartCut2", "Part  Cut", "CutterTest1"},
+    MenuSpec{"EraseSummary", "Erase  Record ", "Others1"},
+    MenuSpec{"SaveTicketFormat1", "Save  Ticket  Format  As..", "Others1"},
+    MenuSpec{"LoadTicketFormat1", "Load  Ticket  Format", "Others1"},
+    MenuSpec{"DailyHistoryReport1", "Print  History  Report", "Others1"},
+    MenuSpec{"ReadWriteSerialnumber1", "Read/Write Serial number", "Others1"},
+    MenuSpec{"N1", "-", "Others1"},
+    MenuSpec{"N2", "About", "Others1"},
+};
+
+}  // namespace
+
+void TForm1::BuildDesign() {
+  setObjectName("Form1");
+  SetCaption("Orvik Printer Tool (V2.0.7)");
+  setFont(DesignFont("Times New Roman", 13, true));
+  BuildMainMenu(*this, kMenu);
+  BuildControls(*this, kControls);
+  SetDesignBounds(316, 103, 1068, 626);
+
+  Find(ComboBox1, "ComboBox1");
+  for (int port = 1; port <= 9; ++port) ComboBox1->addItem(QString("COM %1").arg(port));
+  ComboBox1->SetText("Select");
+
+  Find(Memo1, "Memo1");
+  Memo1->setFont(DesignFont("Arial", 12, true));
+
+  Find(CheckBox4, "CheckBox4");
+  CheckBox4->setChecked(true);
+
+  for (const char* name : {"Image1", "Image2", "Image3"}) {
+    TImage* image = nullptr;
+    Find(image, name);
+    image->SetStretch(true);
+  }
+
+  Timer2 = new TTimer(this);
+  Timer2->setObjectName("Timer2");
+  Timer3 = new TTimer(this);
+  Timer3->setObjectName("Timer3");
+  Timer3->SetEnabled(true);
+
+  SaveDialog1 = new TSaveDialog(this);
+  SaveDialog1->DefaultExt = "z40";
+  SaveDialog1->Filter = "Zr-40KT Files(*.z40)|*.z40";
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->Filter = "ZR-40KT Files(*.z40)|*.z40";
+  OpenPictureDialog1 = new TOpenPictureDialog(this);
+  OpenPictureDialog1->Filter = "Bitmaps(*.bmp)|*.bmp";
+}

@@ -1,0 +1,3 @@
+#include "link/main_window_controls.h"
+
+MainWindowControls Window;

@@ -1,0 +1,38 @@
+#include "link/serial_port.h"
+
+#include <array>
+
+#include "link/main_window_controls.h"
+#include "link/rs232_thread.h"
+#include "platform/vcl/controls.h"
+
+comm::Handle PortHandle = comm::kNoHandle;
+const char* PortName = "COM1";
+const char* PortSettings = "38400,N,8,1";
+
+namespace {
+constexpr std::array<const char*, 9> kPortNames = {"COM1", "COM2", "COM3", "COM4", "COM5",
+                                                   "COM6", "COM7", "COM8", "COM9"};
+// A read returns once this long passes without a further byte: one burst.
+constexpr int kReadIntervalMs = 50;
+}  // namespace
+
+void SetPortNameFromItem(int itemIndex) {
+  if (itemIndex >= 0 && itemIndex < static_cast<int>(kPortNames.size())) PortName = kPortNames[itemIndex];
+}
+
+void OpenPort() {
+  if (PortHandle != comm::kNoHandle && PortHandle != comm::kInvalidHandle) return;
+  PortHandle = comm::Open(PortName);
+  TMemoLines& memo = Window.Memo1->Lines;
+  if (PortHandle == comm::kInvalidHandle) {
+    memo.Add(AnsiString("can't open  ") + PortName);
+    memo.Add("");
+    return;
+  }
+  comm::SetReadInterval(PortHandle, kReadIntervalMs);
+  comm::ApplyMode(PortHandle, PortSettings);
+  new RS232(false);
+  memo.Add(AnsiString(PortName) + "  open now");
+  memo.Add("");
+}

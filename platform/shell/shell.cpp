@@ -1,0 +1,16 @@
+#include "platform/shell/shell.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+
+namespace shell {
+
+bool StartProgram(const std::string& path) {
+  // The file at `path`, taken from the current directory when relative;
+  // a bare name is never looked up on PATH.
+  const QString program = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  return QProcess::startDetached(program, {});
+}
+
+}  // namespace shell

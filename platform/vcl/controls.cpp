@@ -1,0 +1,288 @@
+#include "platform/vcl/controls.h"
+
+#include <QButtonGroup>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QValidator>
+#include <algorithm>
+
+namespace {
+
+// Runs the handler of a change the program made: directly, so that an error
+// goes back to the code that made the change.
+void RunChanged(const TNotifyEvent& event, TObject* sender) {
+  if (event) event(sender);
+}
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+void TLabel::SetCaption(const AnsiString& caption) {
+  setText(ToQString(caption));
+  adjustSize();
+}
+
+// Refuses an edit that makes the text longer than the limit and longer than
+// it was, so that a longer text the program wrote can still be shortened.
+class TEdit::TypingLimit : public QValidator {
+ public:
+  explicit TypingLimit(TEdit& edit) : QValidator(&edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    const bool grows = input.size() > edit_.lastText_.size();
+    return grows && input.size() > edit_.maxLength_ ? Invalid : Acceptable;
+  }
+
+ private:
+  TEdit& edit_;
+};
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    lastText_ = text;
+    DispatchEvent(OnChange, this);
+  });
+}
+
+void TEdit::SetText(const AnsiString& value) {
+  const QString text = ToQString(value);
+  if (text == this->text()) return;
+  lastText_ = text;
+  const bool blocked = blockSignals(true);
+  setText(text);
+  blockSignals(blocked);
+  RunChanged(OnChange, this);
+}
+
+void TEdit::SetMaxLength(int length) {
+  maxLength_ = length;
+  setValidator(length > 0 ? new TypingLimit(*this) : nullptr);
+}
+
+// The document holds each line followed by a line break, so its last block
+// is empty unless the user typed past the last break.
+int TMemoLines::Count() const {
+  const QTextDocument* document = edit_.document();
+  return document->blockCount() - (document->lastBlock().text().isEmpty() ? 1 : 0);
+}
+
+AnsiString TMemoLines::operator[](int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return FromQString(edit_.document()->findBlockByNumber(index).text());
+}
+
+void TMemoLines::Put(int index, const AnsiString& line) {
+  if (index < 0 || index > Count()) return;
+  if (index == Count()) {
+    Add(line);
+    return;
+  }
+  QTextCursor cursor(edit_.document()->findBlockByNumber(index));
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(ToQString(line));
+}
+
+void TMemoLines::Add(const AnsiString& line) {
+  QTextDocument* document = edit_.document();
+  QTextCursor cursor(document);
+  cursor.movePosition(QTextCursor::End);
+  if (!document->lastBlock().text().isEmpty()) cursor.insertText("\n");
+  cursor.insertText(ToQString(line) + "\n");
+  ScrollToEndSoon();
+}
+
+void TMemoLines::Clear() { edit_.clear(); }
+
+// Many lines added in one handler move the view once, when the loop next runs.
+void TMemoLines::ScrollToEndSoon() {
+  if (scrollPending_) return;
+  scrollPending_ = true;
+  QTimer::singleShot(0, &edit_, [this] {
+    scrollPending_ = false;
+    QTextCursor cursor = edit_.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    edit_.setTextCursor(cursor);
+    edit_.ensureCursorVisible();
+  });
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setUndoRedoEnabled(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(this, &QComboBox::activated, this, [this] { DispatchEvent(OnSelect, this); });
+}
+
+void TComboBox::SetText(const AnsiString& text) {
+  setCurrentIndex(-1);
+  setEditText(ToQString(text));
+}
+
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
+  connect(this, &QCheckBox::toggled, this, [this] { DispatchEvent(OnClick, this); });
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == isChecked()) return;
+  const bool blocked = blockSignals(true);
+  setChecked(checked);
+  blockSignals(blocked);
+  RunChanged(OnClick, this);
+}
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { DispatchEvent(OnClick, this); });
+}
+
+TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
+  setStyleSheet("QGroupBox::title { color: #008080; }");
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }
+
+void TPanel::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+  setAutoFillBackground(true);
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+  connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) UserSelected(id);
+  });
+}
+
+void TRadioGroup::SetItems(const std::vector<AnsiString>& captions) {
+  for (QRadioButton* button : buttons_) delete button;
+  buttons_.clear();
+  for (const AnsiString& caption : captions) {
+    auto* button = new QRadioButton(ToQString(caption), this);
+    group_->addButton(button, static_cast<int>(buttons_.size()));
+    buttons_.push_back(button);
+  }
+  itemIndex_ = std::min(itemIndex_, Count() - 1);
+  ShowSelection();
+  LayOutButtons();
+}
+
+void TRadioGroup::SetColumns(int columns) {
+  columns_ = std::max(1, columns);
+  LayOutButtons();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  const int selected = index < 0 ? -1 : std::min(index, Count() - 1);
+  if (selected == itemIndex_) return;
+  itemIndex_ = selected;
+  ShowSelection();
+  RunChanged(OnClick, this);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  LayOutButtons();
+}
+
+// The items fill each column from top to bottom before the next one.
+void TRadioGroup::LayOutButtons() {
+  if (buttons_.empty()) return;
+  const int count = Count();
+  const int perColumn = (count + columns_ - 1) / columns_;
+  const int textHeight = fontMetrics().height();
+  const int columnWidth = (width() - 10) / columns_;
+  const int usable = std::max(height() - textHeight - 5, perColumn);
+  const int rowHeight = usable / perColumn;
+  const int topMargin = textHeight + 1 + (usable % perColumn) / 2;
+  QStyleOptionButton option;
+  option.initFrom(this);
+  const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
+  const int buttonHeight = std::max(rowHeight, indicator);
+  for (int i = 0; i < count; ++i) {
+    const int centre = (i % perColumn) * rowHeight + topMargin + rowHeight / 2;
+    const int top = std::clamp(centre - buttonHeight / 2, 0, std::max(0, height() - buttonHeight));
+    buttons_[i]->setGeometry((i / perColumn) * columnWidth + 8, top, columnWidth, buttonHeight);
+  }
+}
+
+void TRadioGroup::ShowSelection() {
+  const bool blocked = group_->blockSignals(true);
+  if (itemIndex_ < 0) {
+    group_->setExclusive(false);
+    for (QRadioButton* button : buttons_) button->setChecked(false);
+    group_->setExclusive(true);
+  } else {
+    buttons_[itemIndex_]->setChecked(true);
+  }
+  group_->blockSignals(blocked);
+}
+
+void TRadioGroup::UserSelected(int index) {
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  DispatchEvent(OnClick, this);
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+
+void TPageControl::AddPage(TTabSheet* page, const AnsiString& caption) { addTab(page, ToQString(caption)); }
+
+TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+TDateTime TDateTimePicker::Date() const { return FromQDate(date()); }
+
+void TDateTimePicker::SetDate(TDateTime value) { setDate(ToQDate(value)); }
+
+TCGauge::TCGauge(QWidget* parent) : QWidget(parent) {}
+
+int TCGauge::PercentDone() const { return (progress_ - minValue_) * 100 / (maxValue_ - minValue_); }
+
+void TCGauge::SetProgress(int value) {
+  const int before = PercentDone();
+  progress_ = std::clamp(value, minValue_, maxValue_);
+  if (PercentDone() != before) repaint();
+}
+
+void TCGauge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect inner = rect().adjusted(1, 1, -1, -1);
+  painter.fillRect(rect(), Qt::black);
+  painter.fillRect(inner, Qt::white);
+  QRect done = inner;
+  done.setWidth(inner.width() * PercentDone() / 100);
+  painter.fillRect(done, Qt::blue);
+  const QString text = QString::number(PercentDone()) + "%";
+  painter.setPen(Qt::black);
+  painter.drawText(inner, Qt::AlignCenter, text);
+  // The part of the text over the bar is drawn in white so it stays legible.
+  painter.setClipRect(done);
+  painter.setPen(Qt::white);
+  painter.drawText(inner, Qt::AlignCenter, text);
+}
+
+TTimer::TTimer(QObject* owner) : QObject(owner) {
+  timer_.setInterval(1000);
+  connect(&timer_, &QTimer::timeout, this, [this] { DispatchEvent(OnTimer, this); });
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == timer_.isActive()) return;
+  if (enabled) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}

@@ -1,0 +1,195 @@
+// The standard controls, drawn by Qt Widgets, with the class library's
+// behaviour:
+// - a value the program writes (edit text, check box state, radio group item)
+//   runs the control's handler exactly as the user's change does, and only
+//   when the value really changes; an error from a handler the program's
+//   write ran goes back to the program, one from the user's change to the
+//   application's display;
+// - MaxLength limits typing only.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <vector>
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/sysutils.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+class TLabel : public QLabel {
+ public:
+  explicit TLabel(QWidget* parent);
+  AnsiString Caption() const { return FromQString(text()); }
+  // Labels size themselves to their caption.
+  void SetCaption(const AnsiString& caption);
+};
+
+class TEdit : public QLineEdit {
+ public:
+  explicit TEdit(QWidget* parent);
+  AnsiString Text() const { return FromQString(text()); }
+  void SetText(const AnsiString& value);
+  // 0: no limit. Typing cannot make the text longer than this; a text the
+  // program writes is kept whole.
+  void SetMaxLength(int length);
+  TNotifyEvent OnChange;
+
+ private:
+  class TypingLimit;
+  QString lastText_;
+  int maxLength_ = 0;
+};
+
+// The lines of a memo. Put replaces line i when i < Count, appends when
+// i == Count and does nothing beyond; Get beyond the lines gives "".
+class TMemoLines {
+ public:
+  explicit TMemoLines(QPlainTextEdit& edit) : edit_(edit) {}
+  int Count() const;
+  AnsiString operator[](int index) const;
+  void Put(int index, const AnsiString& line);
+  void Add(const AnsiString& line);
+  void Clear();
+
+ private:
+  void ScrollToEndSoon();
+  QPlainTextEdit& edit_;
+  bool scrollPending_ = false;
+};
+
+class TMemo : public QPlainTextEdit {
+ public:
+  explicit TMemo(QWidget* parent);
+  TMemoLines Lines{*this};
+};
+
+// A drop-down combo box; OnSelect runs when the user picks an item.
+class TComboBox : public QComboBox {
+ public:
+  explicit TComboBox(QWidget* parent);
+  void SetText(const AnsiString& text);
+  int ItemIndex() const { return currentIndex(); }
+  TNotifyEvent OnSelect;
+};
+
+class TCheckBox : public QCheckBox {
+ public:
+  explicit TCheckBox(QWidget* parent);
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+};
+
+class TButton : public QPushButton {
+ public:
+  explicit TButton(QWidget* parent);
+  TNotifyEvent OnClick;
+};
+
+class TBitBtn : public TButton {
+ public:
+  using TButton::TButton;
+};
+
+// Group captions are drawn in teal.
+class TGroupBox : public QGroupBox {
+ public:
+  explicit TGroupBox(QWidget* parent);
+};
+
+class TPanel : public QFrame {
+ public:
+  explicit TPanel(QWidget* parent);
+  void SetColor(const QColor& color);
+};
+
+// A group of radio buttons laid out in columns. ItemIndex -1 means none
+// selected; an index beyond the items selects the last, one below 0 none.
+class TRadioGroup : public QGroupBox {
+ public:
+  explicit TRadioGroup(QWidget* parent);
+  void SetItems(const std::vector<AnsiString>& captions);
+  void SetColumns(int columns);
+  int Count() const { return static_cast<int>(buttons_.size()); }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+  TNotifyEvent OnClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void LayOutButtons();
+  void ShowSelection();
+  void UserSelected(int index);
+
+  QButtonGroup* group_;
+  std::vector<QRadioButton*> buttons_;
+  int columns_ = 1;
+  int itemIndex_ = -1;
+};
+
+class TTabSheet : public QWidget {
+ public:
+  explicit TTabSheet(QWidget* parent) : QWidget(parent) {}
+};
+
+class TPageControl : public QTabWidget {
+ public:
+  explicit TPageControl(QWidget* parent);
+  void AddPage(TTabSheet* page, const AnsiString& caption);
+};
+
+// A date picker: the date only, in the locale's short date format, with a
+// drop-down calendar.
+class TDateTimePicker : public QDateEdit {
+ public:
+  explicit TDateTimePicker(QWidget* parent);
+  TDateTime Date() const;
+  void SetDate(TDateTime value);
+};
+
+// A horizontal progress bar with its percentage. It repaints at once on
+// every change of its whole percentage, since transfers hold the main thread.
+class TCGauge : public QWidget {
+ public:
+  explicit TCGauge(QWidget* parent);
+  int Progress() const { return progress_; }
+  // Values outside MinValue..MaxValue are clamped.
+  void SetProgress(int value);
+  int PercentDone() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int minValue_ = 0;
+  int maxValue_ = 100;
+  int progress_ = 0;
+};
+
+// A timer on the main thread. Enabling a running timer changes nothing;
+// enabling a stopped one starts a fresh interval.
+class TTimer : public QObject {
+ public:
+  explicit TTimer(QObject* owner);
+  bool Enabled() const { return timer_.isActive(); }
+  void SetEnabled(bool enabled);
+  int Interval() const { return timer_.interval(); }
+  void SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+  TNotifyEvent OnTimer;
+
+ private:
+  QTimer timer_;
+};

@@ -1,0 +1,161 @@
+#include "platform/vcl/forms.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "platform/vcl/controls.h"
+#include "platform/vcl/graphics.h"
+
+namespace {
+
+// The frame of a sizeable window as designed: borders, caption and menu bar
+// count in the designed height; Qt's menu bar lies inside the window.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+constexpr int kMenuHeight = 19;
+
+}  // namespace
+
+TForm::TForm(QWidget* owner) : QMainWindow(owner) {
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  setCentralWidget(client);
+}
+
+void TForm::SetCaption(const AnsiString& caption) { setWindowTitle(ToQString(caption)); }
+
+void TForm::SetDesignBounds(int left, int top, int width, int height) {
+  const bool hasMenu = menuWidget() != nullptr;
+  move(left, top);
+  SetClientSize(width - kFrameWidth, height - kFrameHeight - (hasMenu ? kMenuHeight : 0));
+}
+
+void TForm::SetClientSize(int width, int height) {
+  const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+  resize(width, height + menuHeight);
+}
+
+void TForm::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - rect().center());
+}
+
+TWindowState TForm::WindowState() const {
+  const Qt::WindowStates state = windowState();
+  if (state & Qt::WindowMinimized) return wsMinimized;
+  if (state & Qt::WindowMaximized) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  if (state == WindowState()) return;
+  setWindowState(state == wsMinimized   ? Qt::WindowMinimized
+                 : state == wsMaximized ? Qt::WindowMaximized
+                                        : Qt::WindowNoState);
+}
+
+void TForm::Show() {
+  show();
+  raise();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  TCloseAction action = caHide;
+  if (OnClose) Dispatch([&] { OnClose(this, action); });
+  if (action == caNone) {
+    event->ignore();
+    return;
+  }
+  if (action == caMinimize) {
+    event->ignore();
+    SetWindowState(wsMinimized);
+    return;
+  }
+  event->accept();
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+TMenuItem::TMenuItem(QObject* owner) : QAction(owner) {
+  connect(this, &QAction::triggered, this, [this] { DispatchEvent(OnClick, this); });
+}
+
+void BuildMainMenu(TForm& form, std::span<const MenuSpec> items) {
+  QMenuBar* bar = form.menuBar();
+  for (const MenuSpec& row : items) {
+    auto* item = new TMenuItem(&form);
+    item->setObjectName(row.name);
+    if (AnsiString(row.caption) == "-") {
+      item->setSeparator(true);
+    } else {
+      item->setText(row.caption);
+    }
+    if (*row.parent == '\0') {
+      item->setMenu(new QMenu(&form));
+      bar->addAction(item);
+      continue;
+    }
+    TMenuItem* parent = nullptr;
+    form.Find(parent, row.parent);
+    if (parent->menu() == nullptr) parent->setMenu(new QMenu(&form));
+    parent->menu()->addAction(item);
+  }
+}
+
+namespace {
+
+QWidget* CreateControl(ControlKind kind, QWidget* parent) {
+  switch (kind) {
+    case ControlKind::Label: return new TLabel(parent);
+    case ControlKind::Edit: return new TEdit(parent);
+    case ControlKind::Memo: return new TMemo(parent);
+    case ControlKind::ComboBox: return new TComboBox(parent);
+    case ControlKind::CheckBox: return new TCheckBox(parent);
+    case ControlKind::Button: return new TButton(parent);
+    case ControlKind::BitBtn: return new TBitBtn(parent);
+    case ControlKind::GroupBox: return new TGroupBox(parent);
+    case ControlKind::Panel: return new TPanel(parent);
+    case ControlKind::RadioGroup: return new TRadioGroup(parent);
+    case ControlKind::Image: return new TImage(parent);
+    case ControlKind::PageControl: return new TPageControl(parent);
+    case ControlKind::TabSheet: return new TTabSheet(parent);
+    case ControlKind::DateTimePicker: return new TDateTimePicker(parent);
+    case ControlKind::Gauge: return new TCGauge(parent);
+  }
+  return nullptr;
+}
+
+void ApplyCaption(QWidget* control, ControlKind kind, const QString& caption) {
+  switch (kind) {
+    case ControlKind::Label: static_cast<TLabel*>(control)->SetCaption(FromQString(caption)); break;
+    case ControlKind::Edit: static_cast<TEdit*>(control)->SetText(FromQString(caption)); break;
+    case ControlKind::ComboBox: static_cast<TComboBox*>(control)->SetText(FromQString(caption)); break;
+    case ControlKind::CheckBox:
+    case ControlKind::Button:
+    case ControlKind::BitBtn: static_cast<QAbstractButton*>(control)->setText(caption); break;
+    case ControlKind::GroupBox:
+    case ControlKind::RadioGroup: static_cast<QGroupBox*>(control)->setTitle(caption); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void BuildControls(TForm& form, std::span<const ControlSpec> controls) {
+  for (const ControlSpec& row : controls) {
+    QWidget* parent = form.Client();
+    if (*row.parent != '\0') form.Find(parent, row.parent);
+    QWidget* control = CreateControl(row.kind, parent);
+    control->setObjectName(row.name);
+    if (row.kind == ControlKind::TabSheet) {
+      static_cast<TPageControl*>(parent)->AddPage(static_cast<TTabSheet*>(control), row.caption);
+      continue;
+    }
+    control->setGeometry(row.left, row.top, row.width, row.height);
+    ApplyCaption(control, row.kind, row.caption);
+  }
+}

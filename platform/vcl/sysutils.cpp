@@ -1,0 +1,97 @@
+#include "platform/vcl/sysutils.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QString>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+AnsiString FromQString(const QString& text) { return text.toLatin1().toStdString(); }
+
+QString ToQString(const AnsiString& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+namespace {
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+const QDate kDayZero(1899, 12, 30);
+
+}  // namespace
+
+QDate ToQDate(TDateTime value) { return kDayZero.addDays(static_cast<qint64>(std::floor(value))); }
+
+TDateTime FromQDate(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
+
+int StrToInt(const AnsiString& text) {
+  const auto fail = [&]() -> int {
+    throw EConvertError("'" + text + "' is not a valid integer value");
+  };
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == text.size()) return fail();
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = DigitValue(text[i]);
+    if (digit >= base) return fail();
+    value = value * base + digit;
+    if (value > 0xFFFFFFFFLL) return fail();
+  }
+  if (base == 16) {
+    // Hexadecimal texts give the 32-bit pattern, so $FFFFFFFF is -1.
+    const auto pattern = static_cast<unsigned>(value);
+    return static_cast<int>(negative ? 0u - pattern : pattern);
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) return fail();
+  return static_cast<int>(value);
+}
+
+AnsiString IntToStr(long long value) { return std::to_string(value); }
+
+TDateTime Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return FromQDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+  const QDate date(year, month, day);
+  if (!date.isValid() || year < 1 || year > 9999) throw EConvertError("Invalid argument to date encode");
+  return FromQDate(date);
+}
+
+DateParts DecodeDate(TDateTime value) {
+  const QDate date = ToQDate(value);
+  return {date.year(), date.month(), date.day()};
+}
+
+TimeParts DecodeTime(TDateTime value) {
+  const auto ms = static_cast<long long>(std::llround((value - std::floor(value)) * 86400000.0));
+  const long long seconds = (ms / 1000) % 86400;
+  return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+}
+
+AnsiString DateToStr(TDateTime value) {
+  return FromQString(QLocale::system().toString(ToQDate(value), QLocale::ShortFormat));
+}
+
+AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }

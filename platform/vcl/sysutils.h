@@ -1,0 +1,73 @@
+// The class library's text, error, conversion and date basics.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class QDate;
+class QString;
+
+// Texts are 8-bit strings; on screen they are Latin-1.
+using AnsiString = std::string;
+
+AnsiString FromQString(const QString& text);
+QString ToQString(const AnsiString& text);
+
+// The one base class of the class library's errors. Every handler is entered
+// through one dispatch point that shows them (application.h).
+class Exception : public std::exception {
+ public:
+  explicit Exception(AnsiString message) : message_(std::move(message)) {}
+  const AnsiString& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  AnsiString message_;
+};
+
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+  using Exception::Exception;
+};
+class EStringListError : public Exception {
+  using Exception::Exception;
+};
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+
+// Decimal (or $-prefixed hexadecimal) text to a 32-bit integer; leading
+// blanks and a sign are allowed. Anything else raises EConvertError
+// "'<text>' is not a valid integer value".
+int StrToInt(const AnsiString& text);
+AnsiString IntToStr(long long value);
+
+// Days since 30 December 1899, the fraction being the time of day.
+using TDateTime = double;
+
+struct DateParts {
+  int year = 0, month = 0, day = 0;
+};
+struct TimeParts {
+  int hour = 0, minute = 0, second = 0;
+};
+
+QDate ToQDate(TDateTime value);
+TDateTime FromQDate(const QDate& date);
+
+// The local date and time now.
+TDateTime Now();
+// Raises EConvertError for a day that does not exist.
+TDateTime EncodeDate(int year, int month, int day);
+DateParts DecodeDate(TDateTime value);
+TimeParts DecodeTime(TDateTime value);
+// The date in the locale's short date format.
+AnsiString DateToStr(TDateTime value);
+
+// The current directory, without a trailing separator.
+AnsiString GetCurrentDir();

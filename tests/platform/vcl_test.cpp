@@ -1,0 +1,339 @@
+// The class-library behaviours the programs rely on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "platform/vcl/classes.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+#include "tests/support/qt_test.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class VclTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Scripted().messages.clear(); }
+  QWidget parent;
+};
+
+// An edit, a check box and a radio group that count their handlers' runs.
+class ChangeCountTest : public VclTest {
+ protected:
+  ChangeCountTest() {
+    edit.OnChange = [this](TObject*) { ++edits; };
+    box.OnClick = [this](TObject*) { ++checks; };
+    group.SetItems({"a", "b", "c"});
+    group.OnClick = [this](TObject* sender) {
+      EXPECT_EQ(sender, &group);
+      ++radios;
+    };
+  }
+  TEdit edit{&parent};
+  TCheckBox box{&parent};
+  TRadioGroup group{&parent};
+  int edits = 0, checks = 0, radios = 0;
+};
+
+// A value the program writes runs the handler as the user's change does, and
+// only when the value really changes.
+TEST_F(ChangeCountTest, ProgrammaticChangesRunTheHandlerOnlyOnARealChange) {
+  edit.SetText("");
+  box.SetChecked(false);
+  group.SetItemIndex(-1);
+  EXPECT_EQ(edits + checks + radios, 0);
+
+  edit.SetText("12");
+  edit.SetText("12");
+  box.SetChecked(true);
+  box.SetChecked(true);
+  group.SetItemIndex(1);
+  group.SetItemIndex(1);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(radios, 1);
+}
+
+TEST_F(ChangeCountTest, UserChangesRunTheSameHandlers) {
+  parent.show();
+  QTest::keyClicks(&edit, "ab");
+  box.click();
+  group.findChildren<QAbstractButton*>()[2]->click();
+  group.findChildren<QAbstractButton*>()[2]->click();
+
+  EXPECT_EQ(edits, 2);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(radios, 1);
+  EXPECT_EQ(group.ItemIndex(), 2);
+}
+
+TEST_F(VclTest, RadioGroupIndexRules) {
+  struct Case {
+    int set;
+    int expected;
+  };
+  for (const Case& c : {Case{0, 0}, Case{3, 3}, Case{4, 3}, Case{99, 3}, Case{-1, -1}, Case{-7, -1}}) {
+    TRadioGroup group(&parent);
+    group.SetItems({"a", "b", "c", "d"});
+    group.SetItemIndex(1);
+    group.SetItemIndex(c.set);
+    EXPECT_EQ(group.ItemIndex(), c.expected) << "set " << c.set;
+    int checked = 0;
+    for (auto* button : group.findChildren<QAbstractButton*>()) checked += button->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, c.expected < 0 ? 0 : 1) << "set " << c.set;
+  }
+}
+
+TEST_F(VclTest, MemoPutReplacesAppendsAtCountAndIgnoresBeyond) {
+  TMemo memo(&parent);
+  EXPECT_EQ(memo.Lines.Count(), 0);
+  memo.Lines.Add("one");
+  memo.Lines.Add("");
+  memo.Lines.Add("three");
+  memo.Lines.Put(1, "two");
+  memo.Lines.Put(3, "four");
+  memo.Lines.Put(5, "beyond");
+  memo.Lines.Put(-1, "before");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("one", "two", "three", "four"));
+  EXPECT_EQ(memo.Lines[4], "");
+  EXPECT_EQ(memo.toPlainText().toStdString(), "one\ntwo\nthree\nfour\n");
+
+  memo.Lines.Clear();
+  memo.Lines.Put(1, "beyond a cleared memo");
+  EXPECT_EQ(memo.Lines.Count(), 0);
+  memo.Lines.Put(0, "first");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("first"));
+}
+
+TEST_F(VclTest, MemoLinesFollowWhatTheUserTyped) {
+  TMemo memo(&parent);
+  memo.Lines.Add("line");
+  QTextCursor cursor = memo.textCursor();
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText("typed");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("line", "typed"));
+  memo.Lines.Add("next");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("line", "typed", "next"));
+}
+
+TEST_F(VclTest, MaxLengthLimitsTypingOnly) {
+  TEdit edit(&parent);
+  edit.SetMaxLength(4);
+  parent.show();
+  QTest::keyClicks(&edit, "123456");
+  EXPECT_EQ(edit.Text(), "1234");
+
+  edit.SetText("a text longer than the limit");
+  EXPECT_EQ(edit.Text(), "a text longer than the limit");
+  edit.end(false);
+  QTest::keyClicks(&edit, "x");
+  EXPECT_EQ(edit.Text(), "a text longer than the limit");
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit.Text(), "a text longer than the limi");
+}
+
+// An error from a handler the user's action ran is shown and goes no
+// further; one from a handler the program's write ran goes back to it.
+TEST_F(VclTest, ErrorsFromHandlersReachTheExceptionDisplay) {
+  TButton button(&parent);
+  button.OnClick = [](TObject*) { StrToInt("12a"); };
+  TCheckBox box(&parent);
+  box.OnClick = [](TObject*) { throw std::runtime_error("not a class-library error"); };
+  TEdit edit(&parent);
+  edit.OnChange = [](TObject*) { throw EConvertError("from the handler"); };
+
+  button.click();
+  box.click();
+  EXPECT_THAT(Scripted().messages,
+              ElementsAre("'12a' is not a valid integer value", "not a class-library error"));
+  EXPECT_THROW(edit.SetText("x"), EConvertError);
+  EXPECT_EQ(edit.Text(), "x");
+}
+
+TEST_F(VclTest, ScriptedFileDialogsAnswerAndTheSaveDialogAddsItsExtension) {
+  TSaveDialog save(nullptr);
+  save.DefaultExt = "z40";
+  save.Filter = "Zr-40KT Files(*.z40)|*.z40";
+  Scripted().fileAnswers = {"/tmp/design", "/tmp/design.txt", std::nullopt};
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/design.z40");
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/design.txt");
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/design.txt");
+  ASSERT_EQ(Scripted().fileRequests.size(), 3u);
+  EXPECT_EQ(Scripted().fileRequests[2].kind, FileDialogKind::Save);
+  EXPECT_EQ(Scripted().fileRequests[2].fileName, "/tmp/design.txt");
+
+  ShowMessage("Save finished.");
+  EXPECT_THAT(Scripted().messages, ElementsAre("Save finished."));
+}
+
+TEST_F(VclTest, HandlersCanProcessMessagesInNestedLoops) {
+  TTimer timer(nullptr);
+  timer.SetInterval(10);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  bool posted = false;
+  TButton button(&parent);
+  button.OnClick = [&](TObject*) {
+    QTimer::singleShot(0, [&] { posted = true; });
+    timer.SetEnabled(true);
+    while (!posted || ticks < 2) Application->HandleMessage();
+    timer.SetEnabled(false);
+  };
+  button.click();
+  EXPECT_TRUE(posted);
+  EXPECT_GE(ticks, 2);
+}
+
+// A thread that hands one method to the main thread and frees itself.
+class Courier : public TThread {
+ public:
+  // The method needs the main thread, so the thread cannot end before the
+  // caller has its future.
+  static std::future<void> Send(std::function<void()> method) { return (new Courier(std::move(method)))->finished_.get_future(); }
+
+ protected:
+  void Execute() override {
+    FreeOnTerminate = true;
+    Synchronize(method_);
+    finished_.set_value();
+  }
+
+ private:
+  explicit Courier(std::function<void()> method) : method_(std::move(method)) { Start(); }
+  std::function<void()> method_;
+  std::promise<void> finished_;
+};
+
+bool Ready(const std::future<void>& done) { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+TEST_F(VclTest, SynchronizeRunsOnTheMainThreadAndWaitsForTheMethod) {
+  const auto mainThread = std::this_thread::get_id();
+  std::atomic<bool> methodReturned = false;
+  std::future<void> done = Courier::Send([&] {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    methodReturned = true;
+  });
+  ASSERT_TRUE(RunUntil([&] { return Ready(done); }));
+  EXPECT_TRUE(methodReturned);
+}
+
+TEST_F(VclTest, SynchronizeIsServedInsideANestedLoopAndAModalBox) {
+  std::atomic<int> served = 0;
+  std::future<void> first, second;
+  TButton button(&parent);
+  button.OnClick = [&](TObject*) {
+    first = Courier::Send([&] { ++served; });
+    while (served < 1) Application->HandleMessage();
+    // A real modal box: the thread's call is served by the box's own loop,
+    // and the method then closes the box.
+    second = Courier::Send([&] {
+      ++served;
+      QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+    });
+    QMessageBox box(QMessageBox::NoIcon, "", "waiting", QMessageBox::Ok);
+    box.exec();
+  };
+  button.click();
+  EXPECT_EQ(served, 2);
+  EXPECT_EQ(first.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(second.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
+TEST_F(VclTest, StrToIntTable) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"300", 300}, Case{"-1", -1}, Case{" 42", 42}, Case{"+7", 7},
+                        Case{"$FF", 255}, Case{"2147483647", 2147483647}, Case{"-2147483648", -2147483647 - 1}}) {
+    EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+  }
+  for (const char* bad : {"", "-", "12a", "1 ", "2147483648", "$", "abc", "1.5"}) {
+    try {
+      StrToInt(bad);
+      ADD_FAILURE() << "accepted '" << bad << "'";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.Message(), std::string("'") + bad + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(StringListTest, LoadsAtAnyLineEndAndSavesWithCrLf) {
+  TemporaryWorkingDirectory dir;
+  {
+    std::ofstream("mixed.txt", std::ios::binary) << "a\r\nb\rc\nd\r\n\r\nlast";
+  }
+  TStringList list;
+  list.LoadFromFile("mixed.txt");
+  ASSERT_EQ(list.Count(), 6);
+  EXPECT_EQ(list[0], "a");
+  EXPECT_EQ(list[2], "c");
+  EXPECT_EQ(list[4], "");
+  EXPECT_EQ(list[5], "last");
+  list.SaveToFile("saved.txt");
+  std::ifstream saved("saved.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "a\r\nb\r\nc\r\nd\r\n\r\nlast\r\n");
+}
+
+TEST(StringListTest, ErrorsNameTheFileOrTheIndex) {
+  TemporaryWorkingDirectory dir;
+  TStringList list;
+  try {
+    list.LoadFromFile("comm.ini");
+    ADD_FAILURE();
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), "Cannot open file comm.ini");
+  }
+  try {
+    list.SaveToFile("no/such/folder/x.z40");
+    ADD_FAILURE();
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file no/such/folder/x.z40");
+  }
+  list.Add("only");
+  try {
+    (void)list[131];
+    ADD_FAILURE();
+  } catch (const EStringListError& error) {
+    EXPECT_EQ(error.Message(), "List index out of bounds (131)");
+  }
+}
+
+TEST_F(VclTest, GaugeClampsAndShowsWholePercent) {
+  TCGauge gauge(&parent);
+  for (const auto& [set, shown] : {std::pair{50, 50}, {150, 100}, {-3, 0}, {99, 99}}) {
+    gauge.SetProgress(set);
+    EXPECT_EQ(gauge.PercentDone(), shown) << set;
+  }
+}
+
+TEST_F(VclTest, TimerEnablingARunningTimerKeepsItsInterval) {
+  TTimer timer(nullptr);
+  timer.SetInterval(200);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.SetEnabled(true);
+  RunFor(std::chrono::milliseconds(120));
+  timer.SetEnabled(true);
+  EXPECT_TRUE(RunUntil([&] { return ticks == 1; }, std::chrono::milliseconds(150)));
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+}
+
+}  // namespace

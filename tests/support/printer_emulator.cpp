@@ -1,0 +1,226 @@
+#include "printer_emulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+bool EndsWith(const Bytes& bytes, const Bytes& tail) {
+  return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
+}
+
+}  // namespace
+
+PrinterEmulator::PrinterEmulator(int comNumber) {
+  try {
+    OpenTerminal();
+    LinkAsCom(comNumber);
+    if (pipe2(wakePipe_, O_CLOEXEC) != 0) ThrowErrno("pipe2");
+    reader_ = std::thread(&PrinterEmulator::ReadLoop, this);
+    sender_ = std::thread(&PrinterEmulator::SendLoop, this);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+PrinterEmulator::~PrinterEmulator() { Release(); }
+
+void PrinterEmulator::OpenTerminal() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) ThrowErrno("posix_openpt");
+  if (grantpt(master_) != 0 || unlockpt(master_) != 0) ThrowErrno("grantpt/unlockpt");
+  char name[128];
+  if (ptsname_r(master_, name, sizeof name) != 0) ThrowErrno("ptsname_r");
+  devicePath_ = name;
+  slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) ThrowErrno("open " + devicePath_);
+  // Raw from the start: a fresh terminal echoes what it receives, which
+  // would come back to us as if the program had sent it.
+  termios t;
+  if (tcgetattr(slave_, &t) != 0) ThrowErrno("tcgetattr");
+  cfmakeraw(&t);
+  if (tcsetattr(slave_, TCSANOW, &t) != 0) ThrowErrno("tcsetattr");
+}
+
+void PrinterEmulator::LinkAsCom(int comNumber) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zr40-com-XXXXXX";
+  if (!mkdtemp(pattern.data())) ThrowErrno("mkdtemp " + pattern);
+  comDir_ = pattern;
+  linkPath_ = comDir_ + "/com" + std::to_string(comNumber);
+  if (symlink(devicePath_.c_str(), linkPath_.c_str()) != 0) {
+    linkPath_.clear();
+    ThrowErrno("symlink");
+  }
+  const char* previous = std::getenv("ZR40_COM_DIR");
+  hadComDir_ = previous != nullptr;
+  if (previous) previousComDir_ = previous;
+  setenv("ZR40_COM_DIR", comDir_.c_str(), 1);
+  ownsComDirVariable_ = true;
+}
+
+void PrinterEmulator::Release() {
+  if (reader_.joinable()) {
+    const char stop = 0;
+    [[maybe_unused]] const ssize_t n = write(wakePipe_[1], &stop, 1);
+    reader_.join();
+  }
+  if (sender_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    outboxCv_.notify_all();
+    sender_.join();
+  }
+  for (int* fd : {&master_, &slave_, &wakePipe_[0], &wakePipe_[1]}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  if (ownsComDirVariable_) {
+    if (hadComDir_) {
+      setenv("ZR40_COM_DIR", previousComDir_.c_str(), 1);
+    } else {
+      unsetenv("ZR40_COM_DIR");
+    }
+  }
+  if (!linkPath_.empty()) unlink(linkPath_.c_str());
+  if (!comDir_.empty()) rmdir(comDir_.c_str());
+}
+
+void PrinterEmulator::Send(const Bytes& bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+void PrinterEmulator::SendPaced(const Bytes& bytes, std::chrono::milliseconds gap) {
+  // Paced from the first byte, so that a late wake-up does not push back
+  // every byte after it.
+  const auto start = Clock::now();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::this_thread::sleep_until(start + gap * i);
+    WriteAll(&bytes[i], 1);
+  }
+}
+
+void PrinterEmulator::ReplyTo(const Bytes& command, const Bytes& reply,
+                              std::chrono::milliseconds delay) {
+  const std::lock_guard lock(mutex_);
+  const auto same = std::find_if(rules_.begin(), rules_.end(),
+                                 [&](const Rule& r) { return r.command == command; });
+  if (same != rules_.end()) {
+    *same = Rule{command, reply, delay};
+  } else {
+    rules_.push_back(Rule{command, reply, delay});
+  }
+}
+
+std::vector<PrinterEmulator::ReceivedByte> PrinterEmulator::Received() const {
+  const std::lock_guard lock(mutex_);
+  return received_;
+}
+
+Bytes PrinterEmulator::ReceivedBytes() const {
+  const std::lock_guard lock(mutex_);
+  Bytes bytes;
+  bytes.reserve(received_.size());
+  for (const ReceivedByte& b : received_) bytes.push_back(b.value);
+  return bytes;
+}
+
+void PrinterEmulator::ClearReceived() {
+  const std::lock_guard lock(mutex_);
+  received_.clear();
+  sinceLastReply_.clear();
+}
+
+bool PrinterEmulator::WaitForReceived(std::size_t count, std::chrono::milliseconds deadline) const {
+  std::unique_lock lock(mutex_);
+  return received_cv_.wait_for(lock, deadline, [&] { return received_.size() >= count; });
+}
+
+void PrinterEmulator::ReadLoop() {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0 || !(fds[0].revents & POLLIN)) return;
+    std::uint8_t chunk[4096];
+    const ssize_t n = read(master_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    const auto at = Clock::now();
+    {
+      const std::lock_guard lock(mutex_);
+      for (ssize_t i = 0; i < n; ++i) received_.push_back(ReceivedByte{chunk[i], at});
+      Answer(Bytes(chunk, chunk + n));
+    }
+    received_cv_.notify_all();
+  }
+}
+
+// Called with mutex_ held. Checks the rules after each byte so that
+// commands arriving together in one chunk each get their answer.
+void PrinterEmulator::Answer(const Bytes& received) {
+  bool queued = false;
+  for (const std::uint8_t byte : received) {
+    sinceLastReply_.push_back(byte);
+    const Rule* fired = nullptr;
+    for (const Rule& rule : rules_) {
+      if (EndsWith(sinceLastReply_, rule.command) &&
+          (!fired || rule.command.size() > fired->command.size())) {
+        fired = &rule;
+      }
+    }
+    if (!fired) continue;
+    sinceLastReply_.clear();
+    if (fired->reply.empty()) continue;
+    outbox_.emplace(Clock::now() + fired->delay, fired->reply);
+    queued = true;
+  }
+  if (queued) outboxCv_.notify_all();
+}
+
+void PrinterEmulator::SendLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) return;
+    if (outbox_.empty()) {
+      outboxCv_.wait(lock);
+      continue;
+    }
+    const auto due = outbox_.begin()->first;
+    if (Clock::now() < due) {
+      outboxCv_.wait_until(lock, due);
+      continue;
+    }
+    const Bytes reply = std::move(outbox_.begin()->second);
+    outbox_.erase(outbox_.begin());
+    lock.unlock();
+    WriteAll(reply.data(), reply.size());
+    lock.lock();
+  }
+}
+
+void PrinterEmulator::WriteAll(const std::uint8_t* data, std::size_t count) {
+  const std::lock_guard lock(writeMutex_);
+  std::size_t sent = 0;
+  while (sent < count) {
+    const ssize_t n = write(master_, data + sent, count - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowErrno("write to the pseudo-terminal");
+    sent += std::size_t(n);
+  }
+}

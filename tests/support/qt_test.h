@@ -1,0 +1,57 @@
+// What the tests of windows and handlers share: the scripted dialogs that the
+// test main installs, and ways to run the event loop until something happens.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/dialogs.h"
+
+class TComboBox;
+class TMemo;
+
+// Records every message box and answers file dialogs from a queue (an empty
+// answer, or none queued, cancels).
+class ScriptedDialogs : public DialogService {
+ public:
+  void Message(const AnsiString& text, const AnsiString& caption, MessageKind kind) override;
+  bool ChooseFile(const FileDialogRequest& request, AnsiString& chosen) override;
+
+  std::vector<std::string> messages;
+  std::vector<FileDialogRequest> fileRequests;
+  std::deque<std::optional<std::string>> fileAnswers;
+  // Runs inside each message box, as a modal box's own loop would run code.
+  std::function<void()> whileMessageShown;
+};
+
+// The scripted dialogs the test main installed.
+ScriptedDialogs& Scripted();
+
+// Runs the event loop until `done` holds or the deadline passes; returns
+// whether it held.
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds deadline = std::chrono::seconds(5));
+// Runs the event loop for a while.
+void RunFor(std::chrono::milliseconds duration);
+
+std::vector<std::string> MemoLines(const TMemo& memo);
+
+// Picks an item of a combo box as the user does with the mouse.
+void ChooseComboItem(TComboBox& combo, int index);
+
+// A fresh empty folder that is the current directory until the test ends.
+class TemporaryWorkingDirectory {
+ public:
+  TemporaryWorkingDirectory();
+  ~TemporaryWorkingDirectory();
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  QString previous_;
+};
