@@ -3,18 +3,11 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
-#include <fstream>
 
-#include "console/main_window.h"
-#include "console/print_program.h"
+#include "bench/bench_support.h"
 #include "link/serial_port.h"
 #include "platform/vcl/application.h"
-#include "printer_emulator.h"
 
 namespace {
 
@@ -25,27 +18,13 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void RunLoopFor(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   TApplication application;
-  QTemporaryDir folder;
-  QDir::setCurrent(folder.path());
-  std::ofstream("comm.ini");
-  PrinterEmulator printer(3);
-
-  CreatePrintForms();
-  Form1->Show();
-  Form1->ComboBox1->setCurrentIndex(2);
-  emit Form1->ComboBox1->activated(2);
+  BenchProgram program;
   if (PortHandle <= 0) {
     std::fprintf(stderr, "COM3 did not open\n");
     return 1;

@@ -5,6 +5,7 @@
 #include "console/about_box.h"
 #include "console/logo.h"
 #include "link/main_window_controls.h"
+#include "link/protocol_state.h"
 #include "link/serial_port.h"
 #include "platform/shell/shell.h"
 #include "platform/vcl/classes.h"
@@ -60,6 +61,8 @@ void TForm1::BindHandlers() {
   OnCreate = Bind(this, &TForm1::FormCreate);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   ComboBox1->OnSelect = Bind(this, &TForm1::ComboBox1Select);
+  Timer2->OnTimer = Timer2Timer;
+  Timer3->OnTimer = Timer3Timer;
   for (const MenuHandler& entry : kMenuHandlers) {
     TMenuItem* item = nullptr;
     Find(item, entry.item);
@@ -82,6 +85,7 @@ void TForm1::FormCreate(TObject*) {
   GroupBox4->hide();
   GroupBox5->hide();
   CheckBox4->setEnabled(false);
+  ResetProtocolState();
   Timer3->SetEnabled(false);
 
   LogoPath1 = "";

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 AnsiString FromQString(const QString& text) { return text.toLatin1().toStdString(); }
 
@@ -95,3 +96,5 @@ AnsiString DateToStr(TDateTime value) {
 }
 
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }
+
+void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

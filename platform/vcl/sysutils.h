@@ -71,3 +71,6 @@ AnsiString DateToStr(TDateTime value);
 
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
+
+// Holds the calling thread for the given time.
+void Sleep(int milliseconds);

@@ -224,3 +224,10 @@ void PrinterEmulator::WriteAll(const std::uint8_t* data, std::size_t count) {
     sent += std::size_t(n);
   }
 }
+
+void PrinterEmulator::Announce() { Send({0x26}); }
+
+void PrinterEmulator::AnswerSymbolQuery(SymbolSet set) {
+  const Bytes answer = set == SymbolSet::Extended ? Bytes{0x0A} : set == SymbolSet::Standard ? Bytes{0x12} : Bytes{};
+  ReplyTo({0x1B, 0xA0}, answer);
+}

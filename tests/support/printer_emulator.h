@@ -47,6 +47,14 @@ class PrinterEmulator {
   void ReplyTo(const Bytes& command, const Bytes& reply,
                std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
+  // What the ZR40 itself sends and answers.
+  enum class SymbolSet { Extended, Standard, Unanswered };
+  // The printer's online announcement, '&'.
+  void Announce();
+  // How the printer answers the symbol-set query ESC 0xA0: the extended set
+  // with 0x0A, the 18-symbol set with another byte, or not at all.
+  void AnswerSymbolQuery(SymbolSet set);
+
   // Everything received so far, in order.
   std::vector<ReceivedByte> Received() const;
   Bytes ReceivedBytes() const;
