@@ -20,6 +20,26 @@ struct MenuHandler {
 };
 
 constexpr std::array kMenuHandlers = {
+    MenuHandler{"PrintCoin", &TForm1::PrintCoinClick},
+    MenuHandler{"PrintNote", &TForm1::PrintNoteClick},
+    MenuHandler{"PrintPayout", &TForm1::PrintPayoutClick},
+    MenuHandler{"PrintDaily", &TForm1::PrintDailyClick},
+    MenuHandler{"ReadFirmwareVersion", &TForm1::ReadFirmwareVersionClick},
+    MenuHandler{"ReadDateTime", &TForm1::ReadDateTimeClick},
+    MenuHandler{"ReadTicketPoint", &TForm1::ReadTicketPointClick},
+    MenuHandler{"ReadPrintTicket", &TForm1::ReadPrintTicketClick},
+    MenuHandler{"SummaryReport1", &TForm1::SummaryReport1Click},
+    MenuHandler{"SetDateTime", &TForm1::SetDateTimeClick},
+    MenuHandler{"YYMMDD1", &TForm1::YYMMDD1Click},
+    MenuHandler{"DDMMYY1", &TForm1::DDMMYY1Click},
+    MenuHandler{"MMDDYY1", &TForm1::MMDDYY1Click},
+    MenuHandler{"YYDDMM1", &TForm1::YYDDMM1Click},
+    MenuHandler{"Enable1", &TForm1::Enable1Click},
+    MenuHandler{"Disable1", &TForm1::Disable1Click},
+    MenuHandler{"FullCut2", &TForm1::FullCut2Click},
+    MenuHandler{"PartCut2", &TForm1::PartCut2Click},
+    MenuHandler{"EraseSummary", &TForm1::EraseSummaryClick},
+    MenuHandler{"DailyHistoryReport1", &TForm1::DailyHistoryReport1Click},
     MenuHandler{"ReadWriteSerialnumber1", &TForm1::ReadWriteSerialnumber1Click},
     MenuHandler{"N2", &TForm1::N2Click},
 };
@@ -47,8 +67,27 @@ void TForm1::BindControls() {
   Find(Image2, "Image2");
   Find(Image3, "Image3");
   Find(GroupBox1, "GroupBox1");
+  Find(Label10, "Label10");
+  Find(Label11, "Label11");
+  Find(Label12, "Label12");
+  Find(Label13, "Label13");
+  Find(Edit11, "Edit11");
+  Find(Edit12, "Edit12");
+  Find(Edit13, "Edit13");
+  Find(Edit14, "Edit14");
+  Find(Button1, "Button1");
   Find(GroupBox2, "GroupBox2");
+  Find(Label6, "Label6");
+  Find(Label7, "Label7");
+  Find(DateTimePicker1, "DateTimePicker1");
+  Find(DateTimePicker2, "DateTimePicker2");
+  Find(Button4, "Button4");
   Find(GroupBox3, "GroupBox3");
+  Find(CheckBox5, "CheckBox5");
+  Find(CheckBox1, "CheckBox1");
+  Find(CheckBox3, "CheckBox3");
+  Find(CheckBox2, "CheckBox2");
+  Find(Button2, "Button2");
   Find(CheckBox4, "CheckBox4");
   Find(GroupBox4, "GroupBox4");
   Find(GroupBox5, "GroupBox5");
@@ -61,6 +100,9 @@ void TForm1::BindHandlers() {
   OnCreate = Bind(this, &TForm1::FormCreate);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   ComboBox1->OnSelect = Bind(this, &TForm1::ComboBox1Select);
+  Button1->OnClick = Bind(this, &TForm1::Button1Click);
+  Button2->OnClick = Bind(this, &TForm1::Button2Click);
+  Button4->OnClick = Bind(this, &TForm1::Button4Click);
   Timer2->OnTimer = Timer2Timer;
   Timer3->OnTimer = Timer3Timer;
   for (const MenuHandler& entry : kMenuHandlers) {
@@ -96,6 +138,8 @@ void TForm1::FormCreate(TObject*) {
     canvas.FillRect(QRect(0, 0, 340, 300));
     canvas.TextOut(110, 140, "Click here to open file.");
   }
+  DateTimePicker1->SetDate(Now());
+  DateTimePicker2->SetDate(Now());
 }
 
 void TForm1::FormClose(TObject*, TCloseAction& Action) {

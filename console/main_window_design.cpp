@@ -13,8 +13,27 @@ constexpr std::array kControls = {
     ControlSpec{"Label48", K::Label, "", 16, 11, 0, 0, "COM Port : "},
     ControlSpec{"Memo1", K::Memo, "", 3, 40, 274, 521, ""},
     ControlSpec{"GroupBox1", K::GroupBox, "", 680, 432, 321, 65, "Data Multiplier  &&  Decimal Setting"},
+    ControlSpec{"Label10", K::Label, "GroupBox1", 16, 16, 0, 0, "Coin"},
+    ControlSpec{"Label11", K::Label, "GroupBox1", 66, 16, 0, 0, "Note"},
+    ControlSpec{"Label12", K::Label, "GroupBox1", 113, 16, 0, 0, "Payout"},
+    ControlSpec{"Label13", K::Label, "GroupBox1", 169, 17, 0, 0, "Decimal"},
+    ControlSpec{"Edit11", K::Edit, "GroupBox1", 16, 32, 35, 23, "1"},
+    ControlSpec{"Edit12", K::Edit, "GroupBox1", 64, 32, 35, 23, "1"},
+    ControlSpec{"Edit13", K::Edit, "GroupBox1", 112, 32, 35, 23, "1"},
+    ControlSpec{"Edit14", K::Edit, "GroupBox1", 184, 32, 17, 23, "0"},
+    ControlSpec{"Button1", K::Button, "GroupBox1", 240, 23, 65, 25, "Save"},
     ControlSpec{"GroupBox2", K::GroupBox, "", 680, 352, 321, 73, "Record Search"},
+    ControlSpec{"Label6", K::Label, "GroupBox2", 9, 17, 0, 0, "Beginning Date"},
+    ControlSpec{"Label7", K::Label, "GroupBox2", 113, 17, 0, 0, "Ending Date"},
+    ControlSpec{"DateTimePicker1", K::DateTimePicker, "GroupBox2", 8, 38, 97, 23, ""},
+    ControlSpec{"DateTimePicker2", K::DateTimePicker, "GroupBox2", 112, 38, 97, 23, ""},
+    ControlSpec{"Button4", K::Button, "GroupBox2", 218, 26, 95, 24, "Search && Print"},
     ControlSpec{"GroupBox3", K::GroupBox, "", 280, 352, 393, 209, "Print Status Setting"},
+    ControlSpec{"CheckBox5", K::CheckBox, "GroupBox3", 8, 32, 137, 17, "Print Record Search"},
+    ControlSpec{"CheckBox1", K::CheckBox, "GroupBox3", 8, 56, 121, 17, "Coin Ticket"},
+    ControlSpec{"CheckBox3", K::CheckBox, "GroupBox3", 8, 80, 105, 17, "Payout Ticket"},
+    ControlSpec{"CheckBox2", K::CheckBox, "GroupBox3", 8, 104, 89, 17, "Note Ticket"},
+    ControlSpec{"Button2", K::Button, "GroupBox3", 25, 146, 64, 31, "Save"},
     ControlSpec{"PageControl1", K::PageControl, "", 648, 14, 350, 330, ""},
     ControlSpec{"TabSheet1", K::TabSheet, "PageControl1", 0, 0, 0, 0, "Logo1"},
     ControlSpec{"Image1", K::Image, "TabSheet1", 0, 0, 340, 300, ""},
@@ -107,8 +126,19 @@ void TForm1::BuildDesign() {
   Find(Memo1, "Memo1");
   Memo1->setFont(DesignFont("Arial", 12, true));
 
-  Find(CheckBox4, "CheckBox4");
-  CheckBox4->setChecked(true);
+  for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+    TCheckBox* box = nullptr;
+    Find(box, name);
+    box->setChecked(true);
+  }
+  for (const char* name : {"Edit11", "Edit12", "Edit13"}) {
+    TEdit* edit = nullptr;
+    Find(edit, name);
+    edit->SetMaxLength(4);
+  }
+  TEdit* decimals = nullptr;
+  Find(decimals, "Edit14");
+  decimals->SetMaxLength(1);
 
   for (const char* name : {"Image1", "Image2", "Image3"}) {
     TImage* image = nullptr;

@@ -34,7 +34,10 @@ TMemoLines& Memo() { return Window.Memo1->Lines; }
 void Add(const AnsiString& line) { Memo().Add(line); }
 
 // A byte in decimal with a "0" in front when it is 9 or less.
-AnsiString TwoDigits(std::uint8_t value) { return (value <= 9 ? "0" : "") + IntToStr(value); }
+AnsiString TwoDigits(std::uint8_t value) {
+  const AnsiString digits = IntToStr(value);
+  return value <= 9 ? AnsiString("0") + digits : digits;
+}
 
 // The date of bytes at, at+1, at+2 (year, month, day) as "20yy/mm/dd".
 AnsiString DateAt(std::size_t at) {

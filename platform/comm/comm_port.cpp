@@ -69,9 +69,11 @@ struct PortState {
 };
 
 // Open ports by handle. The receive thread of a program waits on a port
-// while its main thread reads, writes and closes it.
+// while its main thread reads, writes and closes it. The map is never
+// destroyed, since a receive thread may still be waiting while the process
+// exits.
 std::mutex portsMutex;
-std::map<Handle, PortState> ports;
+std::map<Handle, PortState>& ports = *new std::map<Handle, PortState>;
 
 std::optional<PortState> FindPort(Handle h) {
   const std::lock_guard lock(portsMutex);

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QValidator>
@@ -144,8 +146,17 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   connect(this, &QPushButton::clicked, this, [this] { DispatchEvent(OnClick, this); });
 }
 
-TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
-  setStyleSheet("QGroupBox::title { color: #008080; }");
+TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+// Only the caption is teal: the colour goes into this drawing's palette
+// alone, so the controls inside keep black text and the form's font (a style
+// sheet would cut them off from the font).
+void TGroupBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  option.palette.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
+  painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }
@@ -239,7 +250,7 @@ void TPageControl::AddPage(TTabSheet* page, const AnsiString& caption) { addTab(
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
   setCalendarPopup(true);
-  setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+  setDisplayFormat(ShortDateFormat());
 }
 
 TDateTime TDateTimePicker::Date() const { return FromQDate(date()); }

@@ -106,6 +106,9 @@ class TBitBtn : public TButton {
 class TGroupBox : public QGroupBox {
  public:
   explicit TGroupBox(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class TPanel : public QFrame {

@@ -1,7 +1,6 @@
 #include "platform/vcl/sysutils.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <QString>
@@ -69,9 +68,27 @@ int StrToInt(const AnsiString& text) {
 
 AnsiString IntToStr(long long value) { return std::to_string(value); }
 
+namespace {
+
+std::optional<std::time_t> fixedTime;
+
+}  // namespace
+
+std::time_t CurrentTime() { return fixedTime ? *fixedTime : std::time(nullptr); }
+
+void SetCurrentTime(std::optional<std::time_t> fixed) { fixedTime = fixed; }
+
+std::tm LocalTime() {
+  const std::time_t now = CurrentTime();
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 TDateTime Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  return FromQDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+  const std::tm local = LocalTime();
+  const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return FromQDate(date) + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }
 
 TDateTime EncodeDate(int year, int month, int day) {
@@ -91,8 +108,14 @@ TimeParts DecodeTime(TDateTime value) {
   return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
 }
 
+QString ShortDateFormat() {
+  QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+  if (!format.contains("yyyy")) format.replace("yy", "yyyy");
+  return format;
+}
+
 AnsiString DateToStr(TDateTime value) {
-  return FromQString(QLocale::system().toString(ToQDate(value), QLocale::ShortFormat));
+  return FromQString(QLocale::system().toString(ToQDate(value), ShortDateFormat()));
 }
 
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }

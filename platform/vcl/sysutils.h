@@ -1,7 +1,9 @@
 // The class library's text, error, conversion and date basics.
 #pragma once
 
+#include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 class QDate;
@@ -60,13 +62,24 @@ struct TimeParts {
 QDate ToQDate(TDateTime value);
 TDateTime FromQDate(const QDate& date);
 
-// The local date and time now.
+// Calendar time now, as the C library's time() gives it. Everything that
+// reads the PC clock goes through here, so that tests can set the clock.
+std::time_t CurrentTime();
+// Holds the clock at `fixed`; std::nullopt lets it run again.
+void SetCurrentTime(std::optional<std::time_t> fixed);
+// CurrentTime() as local broken-down time.
+std::tm LocalTime();
+
+// The local date and time now, to the second.
 TDateTime Now();
 // Raises EConvertError for a day that does not exist.
 TDateTime EncodeDate(int year, int month, int day);
 DateParts DecodeDate(TDateTime value);
 TimeParts DecodeTime(TDateTime value);
-// The date in the locale's short date format.
+// The locale's short date format, its year always in four digits so that a
+// typed "13" is never read as 1913.
+QString ShortDateFormat();
+// The date in ShortDateFormat().
 AnsiString DateToStr(TDateTime value);
 
 // The current directory, without a trailing separator.

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -15,6 +18,9 @@
 #include "platform/vcl/controls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/sysutils.h"
+#include "tests/support/local_time.h"
 #include "tests/support/qt_test.h"
 
 using ::testing::ElementsAre;
@@ -334,6 +340,40 @@ TEST_F(VclTest, TimerEnablingARunningTimerKeepsItsInterval) {
   EXPECT_TRUE(RunUntil([&] { return ticks == 1; }, std::chrono::milliseconds(150)));
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(VclTest, GroupCaptionIsTealWhileItsControlsKeepTheFormFont) {
+  parent.setFont(DesignFont("Times New Roman", 13, true));
+  TGroupBox group(&parent);
+  group.setTitle("Record Search");
+  group.setGeometry(0, 0, 200, 60);
+  TLabel label(&group);
+  label.SetCaption("Beginning Date");
+  EXPECT_EQ(label.font(), parent.font());
+  EXPECT_NE(label.palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
+
+  const QImage drawn = group.grab().toImage();
+  bool tealFound = false;
+  for (int y = 0; y < 20 && !tealFound; ++y) {
+    for (int x = 0; x < drawn.width() && !tealFound; ++x) tealFound = drawn.pixelColor(x, y) == QColor(0x00, 0x80, 0x80);
+  }
+  EXPECT_TRUE(tealFound);
+}
+
+TEST(DateTest, ShortDatesAndThePickerShowTheWholeYear) {
+  EXPECT_TRUE(ShortDateFormat().contains("yyyy")) << ShortDateFormat().toStdString();
+  EXPECT_NE(DateToStr(EncodeDate(2013, 5, 31)).find("2013"), std::string::npos);
+}
+
+TEST(ClockTest, ASetClockIsWhatNowAndLocalTimeRead) {
+  SetCurrentTime(LocalTimeAt(2013, 5, 7, 14, 3, 59));
+  EXPECT_EQ(LocalTime().tm_sec, 59);
+  const DateParts date = DecodeDate(Now());
+  const TimeParts time = DecodeTime(Now());
+  EXPECT_EQ((std::array{date.year, date.month, date.day, time.hour, time.minute, time.second}),
+            (std::array{2013, 5, 7, 14, 3, 59}));
+  SetCurrentTime(std::nullopt);
+  EXPECT_LE(std::abs(CurrentTime() - std::time(nullptr)), 1);
 }
 
 }  // namespace

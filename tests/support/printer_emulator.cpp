@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,132 @@ namespace {
 bool EndsWith(const Bytes& bytes, const Bytes& tail) {
   return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
 }
+
+using Model = PrinterEmulator::Model;
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kGs = 0x1D;
+constexpr std::uint8_t kDone = 0xAA;
+constexpr std::uint8_t kFailed = 0xEE;
+constexpr std::uint8_t kPrintFlagBits = 0x67;
+constexpr std::size_t kVersionLength = 15;
+
+void AppendLittleEndian(Bytes& out, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+std::uint16_t LittleEndian16(std::uint8_t low, std::uint8_t high) {
+  return std::uint16_t(low | high << 8);
+}
+
+bool AllDigits(const Bytes& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](std::uint8_t b) { return b >= '0' && b <= '9'; });
+}
+
+Bytes Print(Model& m, const Bytes&) { return {std::uint8_t(m.hasPaper ? 1 : 0)}; }
+
+Bytes ReadFirmwareVersion(Model& m, const Bytes&) {
+  Bytes answer(m.firmwareVersion.begin(), m.firmwareVersion.end());
+  answer.resize(kVersionLength, 0x00);
+  answer.insert(answer.end(), m.firmwareChecksums.begin(), m.firmwareChecksums.end());
+  return answer;
+}
+
+Bytes ReadClock(Model& m, const Bytes&) {
+  if (m.clockFails) return {0x00};
+  return Bytes(m.clock.begin(), m.clock.end());
+}
+
+Bytes ReadMultipliers(Model& m, const Bytes&) {
+  Bytes answer;
+  for (const std::uint16_t multiplier : {m.coinMultiplier, m.noteMultiplier, m.payoutMultiplier}) {
+    AppendLittleEndian(answer, multiplier, 2);
+  }
+  answer.push_back(m.decimals);
+  return answer;
+}
+
+Bytes ReadPrintStatus(Model& m, const Bytes&) {
+  return {std::uint8_t((m.printFlags & kPrintFlagBits) | (m.dateFormat & 0x03) << 3)};
+}
+
+Bytes ReadSummary(Model& m, const Bytes&) {
+  Bytes answer;
+  for (const std::uint32_t total : {m.coinTotal, m.noteTotal, m.payoutTotal, m.ticketsOut}) {
+    AppendLittleEndian(answer, total, 4);
+  }
+  return answer;
+}
+
+Bytes EraseRecords(Model& m, const Bytes&) {
+  if (m.eraseFails) return {kFailed};
+  m.coinTotal = m.noteTotal = m.payoutTotal = m.ticketsOut = 0;
+  return {kDone};
+}
+
+Bytes Cut(Model&, const Bytes&) { return {}; }
+
+// YYMMDDhhmm; the seconds start again at 00.
+Bytes SetClock(Model& m, const Bytes& p) {
+  if (!AllDigits(p)) return {kFailed};
+  m.clock = std::string(p.begin(), p.end()) + "00";
+  return {kDone};
+}
+
+Bytes SetDateFormat(Model& m, const Bytes& p) {
+  if (p[0] >= '0' && p[0] <= '3') m.dateFormat = std::uint8_t(p[0] - '0');
+  return {};
+}
+
+Bytes SetSerialNumberPrinting(Model& m, const Bytes& p) {
+  if (p[0] <= 0x01) m.printsSerialNumber = p[0] == 0x01;
+  return {};
+}
+
+Bytes SetMultipliers(Model& m, const Bytes& p) {
+  m.coinMultiplier = LittleEndian16(p[0], p[1]);
+  m.noteMultiplier = LittleEndian16(p[2], p[3]);
+  m.payoutMultiplier = LittleEndian16(p[4], p[5]);
+  m.decimals = p[6];
+  return {};
+}
+
+// The date format shares the status byte but has its own command.
+Bytes SetPrintStatus(Model& m, const Bytes& p) {
+  m.printFlags = p[0] & kPrintFlagBits;
+  return {};
+}
+
+Bytes SearchRecords(Model&, const Bytes&) { return {0x55}; }
+
+struct PrinterCommand {
+  Bytes command;
+  std::size_t paramCount;
+  Bytes (*act)(Model&, const Bytes& params);
+};
+
+const PrinterCommand kPrinterCommands[] = {
+    {{kEsc, 0xFA}, 0, Print},  // coin ticket
+    {{kEsc, 0xFB}, 0, Print},  // note ticket
+    {{kEsc, 0xFC}, 0, Print},  // payout ticket
+    {{kGs, 0xF0}, 0, Print},   // daily report
+    {{kGs, 0xF1}, 0, Print},   // history report
+    {{kGs, 0xF9}, 0, ReadFirmwareVersion},
+    {{kEsc, 0xF0}, 0, ReadClock},
+    {{kGs, 0xF5}, 0, ReadMultipliers},
+    {{kGs, 0xF7}, 0, ReadPrintStatus},
+    {{kEsc, 0xF4}, 0, ReadSummary},
+    {{kEsc, 0xF3}, 0, EraseRecords},
+    {{kEsc, 0xF5}, 0, Cut},  // full cut
+    {{kEsc, 0xF6}, 0, Cut},  // part cut
+    {{kEsc, 0xF1}, 10, SetClock},
+    {{kEsc, 0xF9}, 1, SetDateFormat},
+    {{kEsc, 0xE6}, 1, SetSerialNumberPrinting},
+    {{kGs, 0xF6}, 7, SetMultipliers},
+    {{kEsc, 0xF7}, 1, SetPrintStatus},
+    {{kGs, 0xF2}, 6, SearchRecords},
+};
 
 }  // namespace
 
@@ -115,14 +242,37 @@ void PrinterEmulator::SendPaced(const Bytes& bytes, std::chrono::milliseconds ga
 
 void PrinterEmulator::ReplyTo(const Bytes& command, const Bytes& reply,
                               std::chrono::milliseconds delay) {
+  ReplyTo(command, 0, [reply](const Bytes&) { return reply; }, delay);
+}
+
+void PrinterEmulator::ReplyTo(const Bytes& command, std::size_t paramCount, Responder respond,
+                              std::chrono::milliseconds delay) {
+  Rule rule{command, paramCount, std::move(respond), delay};
   const std::lock_guard lock(mutex_);
   const auto same = std::find_if(rules_.begin(), rules_.end(),
                                  [&](const Rule& r) { return r.command == command; });
   if (same != rules_.end()) {
-    *same = Rule{command, reply, delay};
+    *same = std::move(rule);
   } else {
-    rules_.push_back(Rule{command, reply, delay});
+    rules_.push_back(std::move(rule));
   }
+}
+
+void PrinterEmulator::ActAsPrinter() {
+  for (const PrinterCommand& c : kPrinterCommands) {
+    ReplyTo(c.command, c.paramCount,
+            [this, act = c.act](const Bytes& params) { return act(model_, params); });
+  }
+}
+
+void PrinterEmulator::WithModel(const std::function<void(Model&)>& change) {
+  const std::lock_guard lock(mutex_);
+  change(model_);
+}
+
+PrinterEmulator::Model PrinterEmulator::ModelSnapshot() const {
+  const std::lock_guard lock(mutex_);
+  return model_;
 }
 
 std::vector<PrinterEmulator::ReceivedByte> PrinterEmulator::Received() const {
@@ -142,6 +292,8 @@ void PrinterEmulator::ClearReceived() {
   const std::lock_guard lock(mutex_);
   received_.clear();
   sinceLastReply_.clear();
+  collecting_.reset();
+  params_.clear();
 }
 
 bool PrinterEmulator::WaitForReceived(std::size_t count, std::chrono::milliseconds deadline) const {
@@ -172,25 +324,50 @@ void PrinterEmulator::ReadLoop() {
 }
 
 // Called with mutex_ held. Checks the rules after each byte so that
-// commands arriving together in one chunk each get their answer.
+// commands arriving together in one chunk each get their answer; the
+// parameters of a matched command go to it alone.
 void PrinterEmulator::Answer(const Bytes& received) {
   bool queued = false;
   for (const std::uint8_t byte : received) {
-    sinceLastReply_.push_back(byte);
-    const Rule* fired = nullptr;
-    for (const Rule& rule : rules_) {
-      if (EndsWith(sinceLastReply_, rule.command) &&
-          (!fired || rule.command.size() > fired->command.size())) {
-        fired = &rule;
-      }
+    if (collecting_) {
+      params_.push_back(byte);
+      if (params_.size() < collecting_->paramCount) continue;
+      queued |= Queue(*collecting_, params_);
+      collecting_.reset();
+      params_.clear();
+      continue;
     }
+    sinceLastReply_.push_back(byte);
+    const Rule* fired = LongestMatch();
     if (!fired) continue;
     sinceLastReply_.clear();
-    if (fired->reply.empty()) continue;
-    outbox_.emplace(Clock::now() + fired->delay, fired->reply);
-    queued = true;
+    if (fired->paramCount > 0) {
+      collecting_ = *fired;
+    } else {
+      queued |= Queue(*fired, {});
+    }
   }
   if (queued) outboxCv_.notify_all();
+}
+
+// Called with mutex_ held.
+const PrinterEmulator::Rule* PrinterEmulator::LongestMatch() const {
+  const Rule* longest = nullptr;
+  for (const Rule& rule : rules_) {
+    if (EndsWith(sinceLastReply_, rule.command) &&
+        (!longest || rule.command.size() > longest->command.size())) {
+      longest = &rule;
+    }
+  }
+  return longest;
+}
+
+// Called with mutex_ held. False when the rule stays silent.
+bool PrinterEmulator::Queue(const Rule& rule, const Bytes& params) {
+  Bytes reply = rule.respond(params);
+  if (reply.empty()) return false;
+  outbox_.emplace(Clock::now() + rule.delay, std::move(reply));
+  return true;
 }
 
 void PrinterEmulator::SendLoop() {

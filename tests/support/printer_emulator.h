@@ -3,11 +3,14 @@
 // receives with the time it arrived, and answers as each test scripts it.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,11 +43,22 @@ class PrinterEmulator {
   // Sends the bytes one by one with `gap` between them.
   void SendPaced(const Bytes& bytes, std::chrono::milliseconds gap);
 
+  // Computes the reply to a command from its parameter bytes; an empty
+  // reply means: stay silent. Called with the emulator locked, so it must
+  // not call back into the emulator.
+  using Responder = std::function<Bytes(const Bytes& params)>;
+
   // Whenever the bytes received since the last matched command end with
   // `command`, answer with `reply` after `delay` (the longest matching
   // command wins). Later rules for the same command replace earlier ones;
   // an empty reply means: stay silent.
   void ReplyTo(const Bytes& command, const Bytes& reply,
+               std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+  // The same for a command followed by `paramCount` parameter bytes: once
+  // they have all arrived, answers with respond(params) after `delay`.
+  // While they are being collected no rule matches, so a parameter byte
+  // never starts another command.
+  void ReplyTo(const Bytes& command, std::size_t paramCount, Responder respond,
                std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
   // What the ZR40 itself sends and answers.
@@ -55,10 +69,40 @@ class PrinterEmulator {
   // with 0x0A, the 18-symbol set with another byte, or not at all.
   void AnswerSymbolQuery(SymbolSet set);
 
+  // What the printer keeps. ActAsPrinter answers from it, and the setting
+  // commands change it.
+  struct Model {
+    bool hasPaper = true;  // without it every print answers 0
+    std::string firmwareVersion = "ZR40 V1.07";  // sent as 15 bytes, padded with 0x00
+    std::array<std::uint8_t, 4> firmwareChecksums = {0x3C, 0x5A, 0x01, 0xF3};  // two pairs
+    std::string clock = "130507140359";  // YYMMDDhhmmss
+    bool clockFails = false;             // reading the clock answers 0x00
+    std::uint16_t coinMultiplier = 1;
+    std::uint16_t noteMultiplier = 1;
+    std::uint16_t payoutMultiplier = 1;
+    std::uint8_t decimals = 0;
+    // 0x01 coin, 0x02 note, 0x04 payout, 0x20 payout symbol, 0x40 record search.
+    std::uint8_t printFlags = 0x67;
+    std::uint8_t dateFormat = 0;  // 0 to 3
+    bool printsSerialNumber = false;
+    std::uint32_t coinTotal = 120;
+    std::uint32_t noteTotal = 45;
+    std::uint32_t payoutTotal = 30;
+    std::uint32_t ticketsOut = 75;
+    bool eraseFails = false;  // erasing answers 0xEE and keeps the totals
+  };
+  // Answers every print, read and setting command of the ZR40 from the
+  // model, as the printer does. The model keeps the values it has.
+  void ActAsPrinter();
+  // Changes the model, with the emulator locked.
+  void WithModel(const std::function<void(Model&)>& change);
+  Model ModelSnapshot() const;
+
   // Everything received so far, in order.
   std::vector<ReceivedByte> Received() const;
   Bytes ReceivedBytes() const;
-  // Forgets what was received, including bytes that began a command.
+  // Forgets what was received, including bytes that began a command and
+  // parameters still being collected.
   void ClearReceived();
 
   // Waits until at least `count` bytes have been received; false when the
@@ -69,7 +113,8 @@ class PrinterEmulator {
  private:
   struct Rule {
     Bytes command;
-    Bytes reply;
+    std::size_t paramCount;
+    Responder respond;
     std::chrono::milliseconds delay;
   };
 
@@ -78,6 +123,8 @@ class PrinterEmulator {
   void Release();
   void ReadLoop();
   void Answer(const Bytes& received);
+  const Rule* LongestMatch() const;
+  bool Queue(const Rule& rule, const Bytes& params);
   void SendLoop();
   void WriteAll(const std::uint8_t* data, std::size_t count);
 
@@ -96,6 +143,9 @@ class PrinterEmulator {
   std::vector<ReceivedByte> received_;
   std::vector<Rule> rules_;
   Bytes sinceLastReply_;  // what the rules match against
+  std::optional<Rule> collecting_;  // the command whose parameters are arriving
+  Bytes params_;
+  Model model_;
   // Replies waiting for their time, sent by sender_ so that a delay never
   // holds up the reader.
   std::multimap<Clock::time_point, Bytes> outbox_;

@@ -5,9 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = PrinterEmulator::Clock;
+using Model = PrinterEmulator::Model;
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kGs = 0x1D;
+
+Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
 
 class PrinterEmulatorTest : public ::testing::Test {
  protected:
@@ -38,6 +54,18 @@ class PrinterEmulatorTest : public ::testing::Test {
       if (n != 0) return Bytes(buffer, buffer + std::max(n, 0L));
     }
     return {};
+  }
+
+  // The bursts the program receives until `count` bytes have come, or five
+  // seconds pass without another burst.
+  Bytes Collect(std::size_t count) {
+    Bytes got;
+    while (got.size() < count) {
+      const Bytes burst = NextBurst();
+      if (burst.empty()) break;
+      got.insert(got.end(), burst.begin(), burst.end());
+    }
+    return got;
   }
 
   // What arrives within `within`, expected to be nothing.
@@ -123,13 +151,132 @@ TEST_F(PrinterEmulatorTest, SendPacedSpacesTheBytes) {
   const auto start = Clock::now();
   printer_.SendPaced({1, 2, 3}, 100ms);
   EXPECT_GE(Clock::now() - start, 200ms);
-  Bytes got;
-  while (got.size() < 3) {
-    const Bytes burst = NextBurst();
-    if (burst.empty()) break;
-    got.insert(got.end(), burst.begin(), burst.end());
+  EXPECT_EQ(Collect(3), (Bytes{1, 2, 3}));
+}
+
+TEST_F(PrinterEmulatorTest, CommandWithParametersAnswersOnceTheyAllArrive) {
+  printer_.ReplyTo({'P'}, 2, [](const Bytes& p) { return Bytes{p[1], p[0]}; });
+  printer_.ReplyTo({'Q'}, {'q'});
+  // A parameter equal to another command is only a parameter, also when
+  // the parameters come in separate writes.
+  Write({'P', 'Q'});
+  ASSERT_TRUE(printer_.WaitForReceived(2));
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
+  Write({'a', 'Q'});
+  EXPECT_EQ(Collect(3), (Bytes{'a', 'Q', 'q'}));
+  // Forgetting what was received drops parameters still being collected.
+  Write({'P', 'b'});
+  ASSERT_TRUE(printer_.WaitForReceived(6));
+  printer_.ClearReceived();
+  Write({'Q'});
+  EXPECT_EQ(NextBurst(), Bytes{'q'});
+}
+
+// Values unlike the defaults in every field, so that an answer taken from
+// the defaults or from the wrong field shows.
+Model ChosenModel() {
+  Model m;
+  m.firmwareVersion = "ZR40 V2.10";
+  m.firmwareChecksums = {0x12, 0x34, 0x56, 0x78};
+  m.clock = "240229235958";
+  m.coinMultiplier = 300;
+  m.noteMultiplier = 5;
+  m.payoutMultiplier = 0xABCD;
+  m.decimals = 2;
+  m.printFlags = 0x25;
+  m.dateFormat = 2;
+  m.coinTotal = 0x01020304;
+  m.noteTotal = 7;
+  m.payoutTotal = 0x10000;
+  m.ticketsOut = 0xFFFFFFFF;
+  return m;
+}
+
+const Bytes kChosenMultipliers = {0x2C, 0x01, 0x05, 0x00, 0xCD, 0xAB, 0x02};
+const Bytes kChosenTotals = {0x04, 0x03, 0x02, 0x01, 0x07, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+
+struct PrinterCase {
+  const char* name;
+  void (*adjust)(Model&);  // on top of the chosen model; may be null
+  Bytes sent;
+  Bytes answer;
+};
+
+void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
+
+class ActAsPrinterTest : public PrinterEmulatorTest,
+                         public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(ActAsPrinterTest, AnswersFromTheModel) {
+  const PrinterCase& c = GetParam();
+  printer_.WithModel([&](Model& m) {
+    m = ChosenModel();
+    if (c.adjust) c.adjust(m);
+  });
+  printer_.ActAsPrinter();
+  Write(c.sent);
+  EXPECT_EQ(Collect(c.answer.size()), c.answer);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<PrinterCase>& info) { return info.param.name; }
+
+const PrinterCase kReads[] = {
+    {"CoinTicket", nullptr, {kEsc, 0xFA}, {1}},
+    {"NoteTicket", nullptr, {kEsc, 0xFB}, {1}},
+    {"PayoutTicket", nullptr, {kEsc, 0xFC}, {1}},
+    {"DailyReport", nullptr, {kGs, 0xF0}, {1}},
+    {"HistoryReport", nullptr, {kGs, 0xF1}, {1}},
+    {"CoinTicketWithoutPaper", [](Model& m) { m.hasPaper = false; }, {kEsc, 0xFA}, {0}},
+    {"HistoryReportWithoutPaper", [](Model& m) { m.hasPaper = false; }, {kGs, 0xF1}, {0}},
+    {"FirmwareVersionPadded", nullptr, {kGs, 0xF9},
+     Join({Ascii("ZR40 V2.10"), Bytes(5, 0x00), {0x12, 0x34, 0x56, 0x78}})},
+    {"DateAndTime", nullptr, {kEsc, 0xF0}, Ascii("240229235958")},
+    {"DateAndTimeWhenTheClockFails", [](Model& m) { m.clockFails = true; }, {kEsc, 0xF0}, {0x00}},
+    {"Multipliers", nullptr, {kGs, 0xF5}, kChosenMultipliers},
+    {"PrintStatusWithDateFormat", nullptr, {kGs, 0xF7}, {0x25 | 2 << 3}},
+    {"SummaryReport", nullptr, {kEsc, 0xF4}, kChosenTotals},
+};
+INSTANTIATE_TEST_SUITE_P(Reads, ActAsPrinterTest, ::testing::ValuesIn(kReads), CaseName);
+
+// Each command followed by a read of what it should have changed (or, for
+// silent ones, of something that shows it answered nothing).
+const PrinterCase kCommands[] = {
+    {"FullCutIsSilent", nullptr, {kEsc, 0xF5, kGs, 0xF5}, kChosenMultipliers},
+    {"PartCutIsSilent", nullptr, {kEsc, 0xF6, kGs, 0xF7}, {0x35}},
+    {"MultiplierBytesThatLookLikeCommands", nullptr,
+     {kGs, 0xF6, kEsc, 0xF5, kEsc, 0xF4, kGs, 0xF9, 0x03, kGs, 0xF5},
+     {kEsc, 0xF5, kEsc, 0xF4, kGs, 0xF9, 0x03}},
+    // 0xDA carries the date-format bits 0x18 and the unused 0x80 too.
+    {"PrintStatusKeepsTheDateFormat", nullptr, {kEsc, 0xF7, 0xDA, kGs, 0xF7}, {0x42 | 2 << 3}},
+    {"DateFormat", nullptr, {kEsc, 0xF9, '3', kGs, 0xF7}, {0x25 | 3 << 3}},
+    {"DateFormatIgnoresABinaryValue", nullptr, {kEsc, 0xF9, 0x03, kGs, 0xF7}, {0x25 | 2 << 3}},
+    {"DateAndTime", nullptr, Join({{kEsc, 0xF1}, Ascii("2512311159"), {kEsc, 0xF0}}),
+     Join({{0xAA}, Ascii("251231115900")})},
+    {"DateAndTimeNotDigits", nullptr, Join({{kEsc, 0xF1}, Ascii("25123111x9"), {kEsc, 0xF0}}),
+     Join({{0xEE}, Ascii("240229235958")})},
+    {"EraseZeroesTheTotals", nullptr, {kEsc, 0xF3, kEsc, 0xF4}, Join({{0xAA}, Bytes(16, 0x00)})},
+    {"EraseFailureKeepsTheTotals", [](Model& m) { m.eraseFails = true; }, {kEsc, 0xF3, kEsc, 0xF4},
+     Join({{0xEE}, kChosenTotals})},
+    {"RecordSearch", nullptr, {kGs, 0xF2, 13, 5, 1, 13, 5, kEsc, kEsc, 0xF6, kGs, 0xF7},
+     {0x55, 0x35}},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, ActAsPrinterTest, ::testing::ValuesIn(kCommands), CaseName);
+
+TEST_F(PrinterEmulatorTest, SerialNumberPrintingFollowsItsSwitch) {
+  printer_.ActAsPrinter();
+  printer_.WithModel([](Model& m) { m.printsSerialNumber = false; });
+  std::size_t sent = 0;
+  // 0x01 switches it on, 0x00 off; any other byte leaves it as it is.
+  const std::pair<std::uint8_t, bool> steps[] = {{0x01, true}, {0x02, true}, {0x00, false}};
+  for (const auto& [param, expected] : steps) {
+    SCOPED_TRACE(int(param));
+    Write({kEsc, 0xE6, param});
+    sent += 3;
+    ASSERT_TRUE(printer_.WaitForReceived(sent));
+    EXPECT_EQ(printer_.ModelSnapshot().printsSerialNumber, expected);
   }
-  EXPECT_EQ(got, (Bytes{1, 2, 3}));
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
 }
 
 TEST(PrinterEmulatorSetupTest, NothingEchoesBeforeTheProgramOpensTheLine) {
