@@ -33,10 +33,6 @@ constexpr FixedCommand kDateFormatYYDDMM = Command(kDownload, ESC, 0xF9, 0x33, R
 constexpr FixedCommand kSerialNumberPrintOn = Command(kDownload, ESC, 0xE6, 0x01, Reports("Enable Printe Serial Number."));
 constexpr FixedCommand kSerialNumberPrintOff = Command(kDownload, ESC, 0xE6, 0x00, Reports("Disable Printe Serial Number."));
 
-// The years the printer's two-digit clock can hold.
-constexpr int kFirstClockYear = 2002;
-constexpr int kLastClockYear = 2021;
-
 void AddLine(const AnsiString& line) { Form1->Memo1->Lines.Add(line); }
 
 }  // namespace
@@ -67,12 +63,12 @@ void TForm1::SetDateTimeClick(TObject*) {
   if (!PassGuards(kDownload)) return;
   const std::tm now = LocalTime();
   const int year = now.tm_year + 1900;
-  if (year > kLastClockYear) {
+  if (year > kLastPrinterYear) {
     AddLine("Year must be smaller than 2022.");
     AddLine("");
     return;
   }
-  if (year < kFirstClockYear) {
+  if (year < kFirstPrinterYear) {
     AddLine("Year must be bigger than 2001.");
     AddLine("");
     return;

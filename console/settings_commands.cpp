@@ -11,7 +11,7 @@ SearchDate DateOf(const TDateTimePicker& picker) {
   return {date.year, date.month, date.day};
 }
 
-bool InSearchYears(const SearchDate& date) { return date.year >= 2002 && date.year <= 2021; }
+bool InSearchYears(const SearchDate& date) { return date.year >= kFirstPrinterYear && date.year <= kLastPrinterYear; }
 
 }  // namespace
 
