@@ -143,7 +143,7 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction& Action) {
-  comm::Close(PortHandle);
+  ClosePort();
   Action = caFree;
   ExitProcess(0);
 }

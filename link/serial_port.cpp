@@ -9,6 +9,7 @@
 comm::Handle PortHandle = comm::kNoHandle;
 const char* PortName = "COM1";
 const char* PortSettings = "38400,N,8,1";
+RS232* ReceiveThread = nullptr;
 
 namespace {
 constexpr std::array<const char*, 9> kPortNames = {"COM1", "COM2", "COM3", "COM4", "COM5",
@@ -32,7 +33,9 @@ void OpenPort() {
   }
   comm::SetReadInterval(PortHandle, kReadIntervalMs);
   comm::ApplyMode(PortHandle, PortSettings);
-  new RS232(false);
+  ReceiveThread = new RS232(false);
   memo.Add(AnsiString(PortName) + "  open now");
   memo.Add("");
 }
+
+void ClosePort() { comm::Close(PortHandle); }

@@ -41,8 +41,13 @@ void TStringList::SaveToFile(const AnsiString& fileName) const {
 void TThread::Start() {
   std::thread([this] {
     Execute();
+    DoTerminate();
     if (FreeOnTerminate) delete this;
   }).detach();
+}
+
+void TThread::DoTerminate() {
+  if (OnTerminate) Synchronize(OnTerminate);
 }
 
 void TThread::Synchronize(const std::function<void()>& method) {

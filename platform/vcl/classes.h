@@ -36,6 +36,9 @@ class TThread {
   void Terminate() { terminated_ = true; }
   // Set from Execute: the object frees itself once Execute returns.
   bool FreeOnTerminate = false;
+  // Runs on the main thread once Execute has returned, before the object
+  // frees itself. Set it before Terminate is called.
+  std::function<void()> OnTerminate;
 
  protected:
   TThread() = default;
@@ -49,5 +52,7 @@ class TThread {
   void Synchronize(const std::function<void()>& method);
 
  private:
+  void DoTerminate();
+
   std::atomic<bool> terminated_{false};
 };

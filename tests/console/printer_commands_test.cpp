@@ -6,10 +6,12 @@
 
 #include "tests/console/ready_printer_fixture.h"
 #include "tests/support/local_time.h"
+#include "tests/support/pacing.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,6 +38,13 @@ bool IsDownloadSender(const std::string& control) {
 void SearchFrom(TDateTime beginning, TDateTime ending) {
   Form1->DateTimePicker1->SetDate(beginning);
   Form1->DateTimePicker2->SetDate(ending);
+}
+
+// Leaves only this one of the print-status boxes checked.
+void CheckOnly(TCheckBox* checked) {
+  for (TCheckBox* box : {Form1->CheckBox1, Form1->CheckBox2, Form1->CheckBox3, Form1->CheckBox4, Form1->CheckBox5}) {
+    box->SetChecked(box == checked);
+  }
 }
 
 struct CommandCase {
@@ -108,15 +117,17 @@ const std::vector<CommandCase>& CommandCases() {
        {0x1D, 0xF6, 0x2C, 0x01, 0x0F, 0x27, 0xFF, 0x00, 0x02},
        {"Set data mutiplier & floating-point finished .", ""}},
       {"PrintStatusAllChecked", "Button2", {}, {0x1B, 0xF7, 0x67}, {"Set print status finished .", ""}},
-      {"PrintStatusNoneChecked",
-       "Button2",
-       [] {
-         for (TCheckBox* box : {Form1->CheckBox1, Form1->CheckBox2, Form1->CheckBox3, Form1->CheckBox4,
-                                Form1->CheckBox5}) {
-           box->SetChecked(false);
-         }
-       },
-       {0x1B, 0xF7, 0x00},
+      {"PrintStatusNoneChecked", "Button2", [] { CheckOnly(nullptr); }, {0x1B, 0xF7, 0x00},
+       {"Set print status finished .", ""}},
+      {"PrintStatusCoinTicketAlone", "Button2", [] { CheckOnly(Form1->CheckBox1); }, {0x1B, 0xF7, 0x01},
+       {"Set print status finished .", ""}},
+      {"PrintStatusNoteTicketAlone", "Button2", [] { CheckOnly(Form1->CheckBox2); }, {0x1B, 0xF7, 0x02},
+       {"Set print status finished .", ""}},
+      {"PrintStatusPayoutTicketAlone", "Button2", [] { CheckOnly(Form1->CheckBox3); }, {0x1B, 0xF7, 0x04},
+       {"Set print status finished .", ""}},
+      {"PrintStatusSymbolAlone", "Button2", [] { CheckOnly(Form1->CheckBox4); }, {0x1B, 0xF7, 0x20},
+       {"Set print status finished .", ""}},
+      {"PrintStatusRecordSearchAlone", "Button2", [] { CheckOnly(Form1->CheckBox5); }, {0x1B, 0xF7, 0x40},
        {"Set print status finished .", ""}},
       {"RecordSearch",
        "Button4",
@@ -124,6 +135,12 @@ const std::vector<CommandCase>& CommandCases() {
        {0x1D, 0xF2, 0x0D, 0x05, 0x01, 0x0D, 0x05, 0x1F},
        {"The begining date you selected : " + DateToStr(EncodeDate(2013, 5, 1)),
         "The final date you selected : " + DateToStr(EncodeDate(2013, 5, 31)), "", "No record be found .", ""}},
+      {"RecordSearchOverThePrintersWholeYears",
+       "Button4",
+       [] { SearchFrom(EncodeDate(2002, 1, 1), EncodeDate(2021, 12, 31)); },
+       {0x1D, 0xF2, 0x02, 0x01, 0x01, 0x15, 0x0C, 0x1F},
+       {"The begining date you selected : " + DateToStr(EncodeDate(2002, 1, 1)),
+        "The final date you selected : " + DateToStr(EncodeDate(2021, 12, 31)), "", "No record be found .", ""}},
   };
   return cases;
 }
@@ -138,6 +155,8 @@ TEST_P(PrinterCommandTest, SendsItsBytesAndShowsTheOutcome) {
   EXPECT_THAT(NewLines(), ElementsAreArray(row.lines));
   ASSERT_TRUE(printer.WaitForReceived(row.sent.size()));
   EXPECT_EQ(printer.ReceivedBytes(), row.sent);
+  EXPECT_EQ(WrittenBytes(PortWrites()), row.sent);
+  EXPECT_TRUE(PacedAtLeast(PortWrites(), 10ms));
   EXPECT_EQ(PrinterBusy, 0);
   EXPECT_FALSE(Form1->Timer2->Enabled());
 }

@@ -11,6 +11,7 @@
 
 #include "link/protocol_state.h"
 #include "platform/vcl/forms.h"
+#include "tests/support/port_writes.h"
 #include "tests/support/print_fixture.h"
 
 class ReadyPrinterTest : public PrintTest {
@@ -22,10 +23,9 @@ class ReadyPrinterTest : public PrintTest {
     printer.Announce();
     EXPECT_TRUE(RunUntil([] { return PrinterReady == 1; }));
     printer.ClearReceived();
+    ClearPortWrites();
     linesBefore = Lines().size();
   }
-  ~ReadyPrinterTest() override { SetCurrentTime(std::nullopt); }
-
   // Chooses a menu item or presses a button, as the user does.
   static void Choose(const char* control) {
     if (auto* item = Form1->findChild<TMenuItem*>(control)) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ using StartupTest = PrintTest;
 
 class StartupWithoutCommIniTest : public PrintTest {
  protected:
-  StartupWithoutCommIniTest() : PrintTest(false) {}
+  StartupWithoutCommIniTest() : PrintTest(CommIni::Missing) {}
 };
 
 // What FormCreate leaves, however comm.ini came out.
@@ -49,6 +50,12 @@ void ExpectStartState() {
       for (int x = 110; x < 260; ++x) dark += bitmap.pixelColor(x, y).lightness() < 128 ? 1 : 0;
     }
     EXPECT_GT(dark, 50) << "no prompt on " << image->objectName().toStdString();
+  }
+  // The PC clock stands at 7 May 2013 in these tests.
+  for (TDateTimePicker* picker : {Form1->DateTimePicker1, Form1->DateTimePicker2}) {
+    const DateParts date = DecodeDate(picker->Date());
+    EXPECT_EQ((std::array{date.year, date.month, date.day}), (std::array{2013, 5, 7}))
+        << picker->objectName().toStdString();
   }
 }
 
@@ -121,6 +128,7 @@ TEST_F(StartupTest, ReadWriteSerialNumberStartsTheToolAndCloses) {
       ::testing::ExitedWithCode(0), Not(HasSubstr("message box:")));
   for (int i = 0; i < 500 && !QFile::exists(QString::fromStdString(started)); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(started)));
+  unsetenv("ZR40_TEST_STARTED");
 }
 
 TEST_F(StartupTest, ReadWriteSerialNumberWithoutTheToolClosesSilently) {

@@ -1,5 +1,6 @@
 // The printer link without a port or a main window: the controls the link
-// writes to, fresh protocol state, and bursts fed straight to the decoder.
+// writes to, the state of a fresh start with leftovers in the receive buffer,
+// and bursts fed straight to the decoder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "link/protocol_state.h"
 #include "link/reply_decoder.h"
 #include "platform/vcl/controls.h"
+#include "tests/support/link_state.h"
 #include "tests/support/printer_emulator.h"
 #include "tests/support/qt_test.h"
 
@@ -22,8 +24,10 @@ class LinkTest : public ::testing::Test {
     groupBox4.hide();
     groupBox5.hide();
     checkBox4.setEnabled(false);
-    ResetProtocolState();
+    PortHandle = comm::kNoHandle;
+    ResetLinkState();
   }
+  ~LinkTest() override { Window = {}; }
 
   void Burst(const Bytes& bytes) {
     std::copy(bytes.begin(), bytes.end(), ReceiveBuffer.begin());

@@ -121,6 +121,24 @@ TEST_F(LinkTest, ATimeOutReleasesAWaitingLogoTransfer) {
   EXPECT_EQ(LogoBlockAck, 1);
 }
 
+// A reply ends its request but not the count; the next request counts its
+// own 90 seconds from zero.
+TEST_F(LinkTest, EveryRequestGetsItsFull90Seconds) {
+  MakeReady();
+  BeginReplyWait(PendingReadDateTime);
+  Tick2(40);
+  Burst({'1', '3', '0', '5', '0', '7', '1', '4', '0', '3', '5', '9'});
+  ASSERT_EQ(PendingReadDateTime, 0);
+
+  memo.Lines.Clear();
+  BeginReplyWait(PendingReadSummaryReport);
+  Tick2(89);
+  EXPECT_THAT(Lines(), ElementsAre("Timeout Detect : 89 sec"));
+  EXPECT_EQ(PendingReadSummaryReport, 1);
+  Tick2(1);
+  EXPECT_THAT(Lines(), ElementsAre("Timeout Detect : 90 sec", "Communication Error !!", ""));
+}
+
 TEST_F(LinkTest, EveryAcknowledgementRestartsTheCount) {
   MakeReady();
   BeginReplyWait(PendingSetLogo1);

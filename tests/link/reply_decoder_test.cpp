@@ -15,7 +15,8 @@ struct ReplyCase {
   std::int32_t* pending;
   Bytes burst;
   LineList lines;
-  bool ends;  // the request ends: flag and busy cleared, Timer2 off
+  bool ends;          // the request ends: flag and busy cleared, Timer2 off
+  bool ack = false;   // LogoBlockAck is set
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
@@ -43,11 +44,14 @@ const ReplyCase kReplies[] = {
      &PendingReadFirmwareVersion,
      {'Z', 'R', '4', '0', 'K', ' ', 'V', '2', '.', '0', '7', ' ', 'B', 0, 0, 0x1A, 0x2B, 0xC3, 0x04},
      {"Firmware version :", "     ZR40K V2.07 B", "", "Checksum :", "   1A2B", "   C304"},
+     true,
      true},
+    // The text stops at the burst's end; the checksums are what earlier
+    // bursts left at their places.
     {"FirmwareVersionShortBurst",
      &PendingReadFirmwareVersion,
      {'V', '1'},
-     {"Firmware version :", "     V1", "", "Checksum :", "   0000", "   0000"},
+     {"Firmware version :", "     V1", "", "Checksum :", "   EFE0", "   E1E2"},
      true},
     {"DateTime",
      &PendingReadDateTime,
@@ -71,9 +75,9 @@ const ReplyCase kReplies[] = {
     {"CoinFormatOtherByteStaysPending", &PendingSetCoinFormat, {0x55}, {}, false},
     {"NoteFormatAccepted", &PendingSetNoteFormat, {0xAA, 0x00}, {"Download note format finished .", ""}, true},
     {"PayoutFormatAccepted", &PendingSetPayoutFormat, {0xAA}, {"Download payout format finished .", ""}, true},
-    {"Logo1Finished", &PendingSetLogo1, {0xAB}, {"Download logo1 finished .", "", ""}, true},
-    {"Logo2Finished", &PendingSetLogo2, {0xAB}, {"Download logo2 finished .", "", ""}, true},
-    {"Logo3Finished", &PendingSetLogo3, {0xAB}, {"Download logo3 finished .", "", ""}, true},
+    {"Logo1Finished", &PendingSetLogo1, {0xAB}, {"Download logo1 finished .", "", ""}, true, true},
+    {"Logo2Finished", &PendingSetLogo2, {0xAB}, {"Download logo2 finished .", "", ""}, true, true},
+    {"Logo3Finished", &PendingSetLogo3, {0xAB}, {"Download logo3 finished .", "", ""}, true, true},
     {"LogoAcceptedByteStaysPending", &PendingSetLogo3, {0xAA}, {}, false},
     {"PrintStatusAllClear", &PendingReadPrintStatus, {0x00}, kStatusAllClear, true},
     {"PrintStatusDdMmYy", &PendingReadPrintStatus, {0x08}, StatusWithDateFormat("Print date format is DD/MM/YY ."),
@@ -101,6 +105,18 @@ const ReplyCase kReplies[] = {
      {"The begining date ZR-40K selected :", "     2005/3/7", "The final date ZR-40K selected :", "     2012/11/30",
       ""},
      true},
+    {"RecordSearchPeriodAcrossTheTenthYear",
+     &PendingRecordSearch,
+     {9, 12, 31, 10, 1, 1, 0, 2},
+     {"The begining date ZR-40K selected :", "     2009/12/31", "The final date ZR-40K selected :", "     2010/1/1",
+      ""},
+     true},
+    {"RecordSearchPeriodAtThePrintersFirstAndLastYear",
+     &PendingRecordSearch,
+     {2, 1, 1, 21, 12, 31, 0, 2},
+     {"The begining date ZR-40K selected :", "     2002/1/1", "The final date ZR-40K selected :", "     2021/12/31",
+      ""},
+     true},
     {"PrintCoinNoPaper", &PendingPrintCoinTicket, {0x00}, {"Printer have no paper or busy .", ""}, true},
     {"PrintCoinFinished", &PendingPrintCoinTicket, {0x01}, {"Print coin ticket finished .", ""}, true},
     {"PrintCoinOtherResult", &PendingPrintCoinTicket, {0x02}, {}, true},
@@ -121,6 +137,7 @@ TEST_P(ReplyTest, WritesItsLinesAndEndsItsRequest) {
   EXPECT_EQ(*c.pending, c.ends ? 0 : 1);
   EXPECT_EQ(PrinterBusy, c.ends ? 0 : 1);
   EXPECT_EQ(timer2.Enabled(), !c.ends);
+  EXPECT_EQ(LogoBlockAck, c.ack ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest, ::testing::ValuesIn(kReplies),
@@ -134,6 +151,33 @@ TEST_F(LinkTest, AByteBAnywhereAcknowledgesALogoBlockAndRestartsTheCount) {
   EXPECT_EQ(LogoBlockAck, 1);
   EXPECT_EQ(TimeoutSeconds, 0);
   EXPECT_EQ(Lines()[2], "     VB1");
+}
+
+// Only the burst's own bytes count: a B that an earlier, longer burst left
+// behind acknowledges nothing.
+TEST_F(LinkTest, AByteBBeyondTheBurstIsNoAcknowledgement) {
+  MakeReady();
+  Burst({0x01, 0x02, 0x03, 0x42});
+  LogoBlockAck = 0;
+  BeginReplyWait(PendingSetLogo1);
+  Tick2(5);
+  Burst({0x01, 0x02, 0x03});
+  EXPECT_EQ(LogoBlockAck, 0);
+  EXPECT_EQ(TimeoutSeconds, 5);
+  EXPECT_EQ(PendingSetLogo1, 1);
+}
+
+// The decoder tests every pending request against the burst; it does not
+// stop at the first one that the burst ends.
+TEST_F(LinkTest, OneBurstEndsEveryRequestItAnswers) {
+  MakeReady();
+  BeginReplyWait(PendingEraseRecord);
+  BeginReplyWait(PendingPrintHistoryReport);
+  Burst({0x01});
+  EXPECT_THAT(Lines(), ElementsAre("Erase record Error .", "", "Print daily history report finished .", ""));
+  EXPECT_EQ(PendingEraseRecord, 0);
+  EXPECT_EQ(PendingPrintHistoryReport, 0);
+  EXPECT_EQ(PrinterBusy, 0);
 }
 
 TEST_F(LinkTest, ABurstWithNothingPendingWritesNothing) {
@@ -169,6 +213,20 @@ TEST_F(LinkTest, RecordsFullEndsTheRenewal) {
   EXPECT_EQ(PrinterBusy, 0);
 }
 
+// A date part of 9 or less gets a 0 in front; from 10 on it shows as it is.
+TEST_F(LinkTest, DatePartsShowTwoDigitsAtLeast) {
+  struct Case {
+    std::uint8_t year, month, day;
+    const char* date;
+  };
+  for (const Case& c : {Case{9, 10, 9, "2009/10/09"}, Case{10, 9, 10, "2010/09/10"}, Case{0, 1, 0, "2000/01/00"},
+                        Case{99, 100, 255, "2099/100/255"}}) {
+    memo.Lines.Clear();
+    Burst({0x77, 0x44, c.year, c.month, c.day});
+    EXPECT_THAT(Lines(), ElementsAre(std::string("Records full! Last record date : ") + c.date, "")) << c.date;
+  }
+}
+
 TEST_F(LinkTest, RenewProgressWithoutAStartRewritesLineZero) {
   memo.Lines.Add("first");
   memo.Lines.Add("second");
@@ -182,12 +240,15 @@ TEST_F(LinkTest, TheAnnouncementCountsInByteZeroOrOneOnly) {
     bool online;
   };
   for (const Case& c : {Case{{0x26}, true}, Case{{0x00, 0x26}, true}, Case{{0x01, 0x02, 0x26}, false}}) {
-    ResetProtocolState();
+    ResetLinkState();
     memo.Lines.Clear();
+    timer2.SetEnabled(true);
+    timer3.SetEnabled(false);
     Burst(c.burst);
     EXPECT_EQ(PrinterState == Online, c.online);
     EXPECT_EQ(Lines(), c.online ? LineList{"ZR-40K is online ."} : LineList{});
     EXPECT_EQ(SymbolQueryState, c.online ? 1 : 0);
+    EXPECT_EQ(timer2.Enabled(), !c.online) << "the announcement stops the reply time-out";
     EXPECT_EQ(timer3.Enabled(), c.online);
   }
 }
@@ -213,6 +274,26 @@ TEST_F(LinkTest, TheAnnouncementIsIgnoredWhileOnlineAndRecognisedAgainAfterATime
   EXPECT_EQ(ExtendedPickerShown, 1);
 }
 
+// The ticks of the first query, answered after two of them, do not count
+// towards the fallback of the second.
+TEST_F(LinkTest, ASecondDetectionWaitsItsFullFourTicks) {
+  Burst({0x26});
+  Tick3(2);
+  Burst({0x0A});
+  BeginReplyWait(PendingReadDateTime);
+  Tick2(90);
+  ASSERT_EQ(PrinterState, NotOnline);
+
+  Burst({0x26});
+  Tick3(3);
+  EXPECT_EQ(SymbolQueryState, 2);
+  EXPECT_FALSE(groupBox4.isHidden());
+  Tick3(1);
+  EXPECT_EQ(SymbolQueryState, 0);
+  EXPECT_TRUE(groupBox4.isHidden());
+  EXPECT_FALSE(groupBox5.isHidden());
+}
+
 TEST_F(LinkTest, TheSymbolAnswerChoosesThePicker) {
   struct Case {
     Bytes earlier;  // a burst before the query, which leaves its bytes behind
@@ -226,9 +307,7 @@ TEST_F(LinkTest, TheSymbolAnswerChoosesThePicker) {
       {{}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x0A}, true},
   };
   for (const Case& c : cases) {
-    ReceiveBuffer.fill(0);
-    ResetProtocolState();
-    ExtendedPickerShown = 0;
+    ResetLinkState();
     groupBox4.hide();
     groupBox5.hide();
     if (!c.earlier.empty()) Burst(c.earlier);

@@ -8,6 +8,7 @@
 #include "link/reply_decoder.h"
 #include "link/serial_port.h"
 #include "link/write_byte.h"
+#include "tests/support/pacing.h"
 #include "tests/support/print_fixture.h"
 
 using ::testing::ElementsAre;
@@ -51,6 +52,7 @@ TEST_F(SerialLinkTest, OpenPortWhileOpenDoesNothing) {
 
 TEST_F(SerialLinkTest, BytesWrittenArriveExactlyOnePerWrite) {
   ChoosePort(3);
+  ClearPortWrites();
   const Bytes sent = {0x1B, 0xA0, 0x0A, 0x0D, 0x00, 0xFF, 0x11, 0x13, 0x26};
   for (std::uint8_t byte : sent) {
     WriteByte(byte);
@@ -58,28 +60,30 @@ TEST_F(SerialLinkTest, BytesWrittenArriveExactlyOnePerWrite) {
   }
   ASSERT_TRUE(printer.WaitForReceived(sent.size()));
   EXPECT_EQ(printer.ReceivedBytes(), sent);
-  // Each byte went out on its own, paced by the caller.
-  const auto received = printer.Received();
-  EXPECT_GE(received.back().at - received.front().at, 70ms);
+  EXPECT_EQ(WrittenBytes(PortWrites()), sent);
+  EXPECT_TRUE(PacedAtLeast(PortWrites(), 10ms));
 }
 
-// The decoder reads each burst into ReceiveBuffer from its first byte, so the
-// buffer shows where one burst ended and the next began.
+// The decoder reads each burst into ReceiveBuffer from its first byte. The
+// second burst goes out once the first has been decoded, so more than 50 ms
+// of quiet lie between them: it reads its date from its own byte 2 and from
+// bytes 3 and 4 that the first burst left behind.
 TEST_F(SerialLinkTest, APauseOverFiftyMillisecondsSplitsTheBursts) {
   ChoosePort(3);
-  printer.Send({1, 2, 3});
-  RunFor(120ms);
-  printer.Send({4, 5});
-  ASSERT_TRUE(RunUntil([] { return ReceiveBuffer[0] == 4; }));
-  EXPECT_THAT((Bytes{ReceiveBuffer.begin(), ReceiveBuffer.begin() + 4}), ElementsAre(4, 5, 3, 0));
+  printer.Send({0x77, 0x33, 0x00, 0x0C, 0x1F});
+  ASSERT_TRUE(RunUntil([this] { return Lines().size() == 4; }));
+  printer.Send({0x77, 0x44, 0x15});
+  ASSERT_TRUE(RunUntil([this] { return Lines().size() == 6; }));
+  EXPECT_THAT(Lines(), ElementsAre("COM3  open now", "", "Renew records finished .", "",
+                                   "Records full! Last record date : 2021/12/31", ""));
 }
 
+// Bytes 10 ms apart are one burst: the renewal's date is read whole.
 TEST_F(SerialLinkTest, BytesWithShortGapsArriveAsOneBurst) {
   ChoosePort(3);
-  printer.SendPaced({1, 2, 3, 4, 5}, 10ms);
-  ASSERT_TRUE(RunUntil([] { return ReceiveBuffer[4] == 5; }));
-  RunFor(100ms);
-  EXPECT_THAT((Bytes{ReceiveBuffer.begin(), ReceiveBuffer.begin() + 6}), ElementsAre(1, 2, 3, 4, 5, 0));
+  printer.SendPaced({0x77, 0x11, 0x05, 0x03, 0x0C}, 10ms);
+  ASSERT_TRUE(RunUntil([this] { return Lines().size() == 5; }));
+  EXPECT_THAT(Lines(), ElementsAre("COM3  open now", "", "Renew records now :", "Last erase date : 2005/03/12", "1"));
 }
 
 }  // namespace

@@ -395,22 +395,20 @@ TEST_F(PortTest, BytesWithShortGapsAreOneBurst) {
   EXPECT_EQ(Bytes(buffer, buffer + std::max(n, 0L)), sent);
 }
 
+// The second burst goes out once the first read has ended, which it does
+// only after the interval passed without a byte.
 TEST_F(PortTest, PauseLongerThanTheIntervalEndsABurst) {
   const Bytes first = {0x1B, 0x40, 0x0A};
   const Bytes second = {0x21, 0x22, 0x23, 0x24};
-  std::thread sender([&] {
-    printer_->Send(first);
-    std::this_thread::sleep_for(400ms);
-    printer_->Send(second);
-  });
   std::uint8_t buffer[64];
+  printer_->Send(first);
   ASSERT_TRUE(comm::WaitForInput(port_));
   const long n1 = comm::Read(port_, buffer, sizeof buffer);
   EXPECT_EQ(Bytes(buffer, buffer + std::max(n1, 0L)), first);
+  printer_->Send(second);
   ASSERT_TRUE(comm::WaitForInput(port_));
   const long n2 = comm::Read(port_, buffer, sizeof buffer);
   EXPECT_EQ(Bytes(buffer, buffer + std::max(n2, 0L)), second);
-  sender.join();
 }
 
 TEST_F(PortTest, CapacityCapsAReadAndTheRestStaysWaiting) {

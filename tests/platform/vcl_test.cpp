@@ -29,7 +29,7 @@ namespace {
 
 class VclTest : public ::testing::Test {
  protected:
-  void SetUp() override { Scripted().messages.clear(); }
+  void SetUp() override { Scripted() = ScriptedDialogs(); }
   QWidget parent;
 };
 
@@ -321,6 +321,33 @@ TEST(StringListTest, ErrorsNameTheFileOrTheIndex) {
   }
 }
 
+// A thread that ends at once and frees itself.
+class ShortLived : public TThread {
+ public:
+  explicit ShortLived(std::function<void()> onTerminate) {
+    OnTerminate = std::move(onTerminate);
+    Start();
+  }
+  ~ShortLived() override { ++freed; }
+  static inline std::atomic<int> freed = 0;
+
+ protected:
+  void Execute() override { FreeOnTerminate = true; }
+};
+
+TEST_F(VclTest, OnTerminateRunsOnTheMainThreadBeforeTheThreadFreesItself) {
+  const auto mainThread = std::this_thread::get_id();
+  const int freedBefore = ShortLived::freed;
+  bool ran = false;
+  new ShortLived([&] {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    EXPECT_EQ(ShortLived::freed, freedBefore);
+    ran = true;
+  });
+  ASSERT_TRUE(RunUntil([&] { return ran; }));
+  ASSERT_TRUE(RunUntil([&] { return ShortLived::freed == freedBefore + 1; }));
+}
+
 TEST_F(VclTest, GaugeClampsAndShowsWholePercent) {
   TCGauge gauge(&parent);
   for (const auto& [set, shown] : {std::pair{50, 50}, {150, 100}, {-3, 0}, {99, 99}}) {
@@ -329,15 +356,18 @@ TEST_F(VclTest, GaugeClampsAndShowsWholePercent) {
   }
 }
 
+// The tick that is due when the timer is enabled again still comes at once:
+// enabling did not start a fresh interval.
 TEST_F(VclTest, TimerEnablingARunningTimerKeepsItsInterval) {
   TTimer timer(nullptr);
   timer.SetInterval(200);
   int ticks = 0;
   timer.OnTimer = [&](TObject*) { ++ticks; };
   timer.SetEnabled(true);
-  RunFor(std::chrono::milliseconds(120));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   timer.SetEnabled(true);
-  EXPECT_TRUE(RunUntil([&] { return ticks == 1; }, std::chrono::milliseconds(150)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, 1);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Enabled());
 }

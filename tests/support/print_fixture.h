@@ -1,26 +1,62 @@
-// The main program as a test starts it: in a fresh working directory with
-// comm.ini, the printer emulator on COM3, the forms created as at start-up
-// and the main window shown.
+// The main program as a test starts it: in a fresh working directory, with
+// the printer emulator on COM3, the process-wide state of a fresh start, the
+// PC clock held at a known instant, the forms created as at start-up and the
+// main window shown. The once-a-second timers never tick by themselves: tests
+// call their handlers, so that no tick depends on how fast the machine is.
+// The end of each test releases the port, stops its receive thread and
+// removes the forms, so that the next test of the same process starts afresh.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/about_box.h"
 #include "console/main_window.h"
 #include "console/print_program.h"
+#include "link/main_window_controls.h"
+#include "link/rs232_thread.h"
+#include "link/serial_port.h"
+#include "preview/preview_window.h"
+#include "tests/support/link_state.h"
+#include "tests/support/local_time.h"
 #include "tests/support/printer_emulator.h"
 #include "tests/support/qt_test.h"
 
+// What stands at "comm.ini" in the folder the program starts in.
+enum class CommIni { File, Missing, Folder };
+
 class PrintTest : public ::testing::Test {
  protected:
-  explicit PrintTest(bool withCommIni = true) {
-    if (withCommIni) std::ofstream("comm.ini");
-    Scripted().messages.clear();
+  // The PC clock while a test runs, unless the test sets its own.
+  static std::time_t StartTime() { return LocalTimeAt(2013, 5, 7, 14, 3, 59); }
+
+  explicit PrintTest(CommIni commIni = CommIni::File) {
+    if (commIni == CommIni::File) std::ofstream("comm.ini");
+    if (commIni == CommIni::Folder) std::filesystem::create_directory("comm.ini");
+    Scripted() = ScriptedDialogs();
+    SetCurrentTime(StartTime());
+    ResetLinkState();
     CreatePrintForms();
+    for (TTimer* timer : {Form1->Timer2, Form1->Timer3}) timer->SetInterval(kNeverMs);
     Form1->Show();
+  }
+
+  ~PrintTest() override {
+    StopReceiveThread();
+    delete AboutBox;
+    delete Form3;
+    delete Form1;
+    AboutBox = nullptr;
+    Form3 = nullptr;
+    Form1 = nullptr;
+    Window = {};
+    SetCurrentTime(std::nullopt);
   }
 
   std::vector<std::string> Lines() const { return MemoLines(*Form1->Memo1); }
@@ -29,4 +65,21 @@ class PrintTest : public ::testing::Test {
 
   TemporaryWorkingDirectory directory;
   PrinterEmulator printer{3};
+
+ private:
+  static constexpr int kNeverMs = 24 * 60 * 60 * 1000;
+
+  // Ends the receive thread of the port the test opened, once it has handed
+  // over its last burst, and leaves the program without a port.
+  static void StopReceiveThread() {
+    if (ReceiveThread != nullptr) {
+      const auto ended = std::make_shared<bool>(false);
+      ReceiveThread->OnTerminate = [ended] { *ended = true; };
+      ReceiveThread->Terminate();
+      ClosePort();
+      EXPECT_TRUE(RunUntil([ended] { return *ended; })) << "the receive thread did not end";
+      ReceiveThread = nullptr;
+    }
+    PortHandle = comm::kNoHandle;
+  }
 };
