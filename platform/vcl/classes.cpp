@@ -1,9 +1,13 @@
 #include "platform/vcl/classes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/vcl/application.h"
@@ -14,9 +18,11 @@ const AnsiString& TStringList::operator[](int index) const {
 }
 
 void TStringList::LoadFromFile(const AnsiString& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EFOpenError("Cannot open file " + fileName);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  QFile file(ToQString(fileName));
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Cannot open file " + fileName);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw EFOpenError("Cannot open file " + fileName);
+  const std::string text = bytes.toStdString();
   lines_.clear();
   std::size_t start = 0;
   while (start < text.size()) {
@@ -30,12 +36,40 @@ void TStringList::LoadFromFile(const AnsiString& fileName) {
   }
 }
 
+namespace {
+
+bool WriteWhole(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The mode a file newly created by this process gets.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
 void TStringList::SaveToFile(const AnsiString& fileName) const {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  if (!file) throw EFCreateError("Cannot create file " + fileName);
-  for (const AnsiString& line : lines_) file << line << "\r\n";
-  file.flush();
-  if (!file) throw EFCreateError("Cannot create file " + fileName);
+  std::string text;
+  for (const AnsiString& line : lines_) text += line + "\r\n";
+  std::string temporary = fileName + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) throw EFCreateError("Cannot create file " + fileName);
+  const bool written = fchmod(fd, NewFileMode()) == 0 && WriteWhole(fd, text) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
+    unlink(temporary.c_str());
+    throw EFCreateError("Cannot create file " + fileName);
+  }
 }
 
 void TThread::Start() {

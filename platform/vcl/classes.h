@@ -15,9 +15,13 @@ class TStringList {
   void Add(const AnsiString& line) { lines_.push_back(line); }
   void Clear() { lines_.clear(); }
 
-  // Lines end at CR, LF or CR LF. Raises EFOpenError "Cannot open file <name>".
+  // Lines end at CR, LF or CR LF. Raises EFOpenError "Cannot open file <name>"
+  // when the file cannot be opened or read, whatever the cause (missing, a
+  // folder, no right to it, a read error).
   void LoadFromFile(const AnsiString& fileName);
-  // Every line ends in CR LF. Raises EFCreateError "Cannot create file <name>".
+  // Every line ends in CR LF. The lines go into a temporary file beside the
+  // target, which then takes the target's place, so a failed save keeps the
+  // old file. Raises EFCreateError "Cannot create file <name>" on any failure.
   void SaveToFile(const AnsiString& fileName) const;
 
  private:

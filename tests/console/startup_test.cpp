@@ -29,6 +29,11 @@ class StartupWithoutCommIniTest : public PrintTest {
   StartupWithoutCommIniTest() : PrintTest(CommIni::Missing) {}
 };
 
+class StartupWithUnreadableCommIniTest : public PrintTest {
+ protected:
+  StartupWithUnreadableCommIniTest() : PrintTest(CommIni::Folder) {}
+};
+
 // What FormCreate leaves, however comm.ini came out.
 void ExpectStartState() {
   EXPECT_TRUE(Form1->GroupBox4->isHidden());
@@ -73,6 +78,13 @@ TEST_F(StartupTest, FormCreateLeavesTheWindowReadyForAPortChoice) {
 }
 
 TEST_F(StartupWithoutCommIniTest, AMissingCommIniIsReportedOnceAndStartUpGoesOn) {
+  EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file comm.ini"));
+  ExpectStartState();
+  ChoosePort(3);
+  EXPECT_THAT(Lines(), ElementsAre("COM3  open now", ""));
+}
+
+TEST_F(StartupWithUnreadableCommIniTest, AnUnreadableCommIniIsReportedAsMissingAndStartUpGoesOn) {
   EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file comm.ini"));
   ExpectStartState();
   ChoosePort(3);

@@ -2,14 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -297,20 +301,27 @@ TEST(StringListTest, LoadsAtAnyLineEndAndSavesWithCrLf) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "a\r\nb\r\nc\r\nd\r\n\r\nlast\r\n");
 }
 
+// Whatever stops a load or a save, the error is the class library's own.
 TEST(StringListTest, ErrorsNameTheFileOrTheIndex) {
   TemporaryWorkingDirectory dir;
+  std::filesystem::create_directory("folder.z40");
   TStringList list;
-  try {
-    list.LoadFromFile("comm.ini");
-    ADD_FAILURE();
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.Message(), "Cannot open file comm.ini");
+  // Missing, a folder, and a file that opens but fails to read.
+  for (const char* name : {"comm.ini", "folder.z40", "/proc/self/mem"}) {
+    try {
+      list.LoadFromFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), std::string("Cannot open file ") + name);
+    }
   }
-  try {
-    list.SaveToFile("no/such/folder/x.z40");
-    ADD_FAILURE();
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(error.Message(), "Cannot create file no/such/folder/x.z40");
+  for (const char* name : {"no/such/folder/x.z40", "folder.z40"}) {
+    try {
+      list.SaveToFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(), std::string("Cannot create file ") + name);
+    }
   }
   list.Add("only");
   try {
@@ -319,6 +330,27 @@ TEST(StringListTest, ErrorsNameTheFileOrTheIndex) {
   } catch (const EStringListError& error) {
     EXPECT_EQ(error.Message(), "List index out of bounds (131)");
   }
+}
+
+// A save that fails half-way, here because the file may not grow beyond 16
+// bytes, leaves the file as it was.
+TEST(StringListTest, AFailedSaveKeepsTheOldFile) {
+  TemporaryWorkingDirectory dir;
+  {
+    std::ofstream("design.z40", std::ios::binary) << "old\r\n";
+  }
+  TStringList list;
+  for (int i = 0; i < 100; ++i) list.Add("a line that is longer than the limit");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit small{16, before.rlim_max};
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(list.SaveToFile("design.z40"), EFCreateError);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+  std::ifstream saved("design.z40", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "old\r\n");
 }
 
 // A thread that ends at once and frees itself.
