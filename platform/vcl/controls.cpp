@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QValidator>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -121,7 +122,20 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  connect(this, &QComboBox::activated, this, [this] { DispatchEvent(OnSelect, this); });
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!losingFocus_) DispatchEvent(OnSelect, this);
+  });
+}
+
+// The notch goes on to what lies under the box, as over any other control.
+void TComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+// Qt takes typed text that matches an item as a choice when editing ends,
+// also when it ends because the focus moved on.
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+  losingFocus_ = true;
+  QComboBox::focusOutEvent(event);
+  losingFocus_ = false;
 }
 
 void TComboBox::SetText(const AnsiString& text) {

@@ -74,13 +74,23 @@ class TMemo : public QPlainTextEdit {
   TMemoLines Lines{*this};
 };
 
-// A drop-down combo box; OnSelect runs when the user picks an item.
+// A drop-down combo box; OnSelect runs when the user picks an item from the
+// list, or chooses one with the keyboard while the box has the focus. A wheel
+// notch over the box, or typed text that matches an item when the focus moves
+// on, chooses nothing.
 class TComboBox : public QComboBox {
  public:
   explicit TComboBox(QWidget* parent);
   void SetText(const AnsiString& text);
   int ItemIndex() const { return currentIndex(); }
   TNotifyEvent OnSelect;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool losingFocus_ = false;
 };
 
 class TCheckBox : public QCheckBox {

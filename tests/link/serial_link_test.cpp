@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <termios.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <thread>
 
 #include "link/reply_decoder.h"
@@ -41,6 +46,71 @@ TEST_F(SerialLinkTest, ChoosingAMissingPortLogsItAndLeavesNoPort) {
   RunFor(50ms);
   EXPECT_TRUE(printer.ReceivedBytes().empty());
 }
+
+// What a user does over the COM box, and the port that it opens, if any.
+struct PortChoiceCase {
+  const char* name;
+  std::function<void(TComboBox&)> act;
+  std::vector<std::string> lines;
+};
+
+std::ostream& operator<<(std::ostream& out, const PortChoiceCase& row) { return out << row.name; }
+
+// Tabs into the box, which selects its text.
+void FocusBox(TComboBox& box) {
+  QApplication::setActiveWindow(box.window());
+  box.setFocus(Qt::TabFocusReason);
+  box.lineEdit()->selectAll();
+}
+
+void TypeIntoFocusedBox(TComboBox& box, const char* text) {
+  FocusBox(box);
+  QTest::keyClicks(&box, text);
+  EXPECT_EQ(box.currentText().toStdString(), text);
+}
+
+const PortChoiceCase kPortChoices[] = {
+    {"WheelNotchChoosesNothing",
+     [](TComboBox& box) {
+       // Over the arrow, beside the edit part.
+       const QPointF at(box.width() - 4, box.height() / 2);
+       QWheelEvent notch(at, box.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+       QApplication::sendEvent(&box, &notch);
+     },
+     {}},
+    {"TypedTextLeftBehindChoosesNothing",
+     [](TComboBox& box) {
+       TypeIntoFocusedBox(box, "COM 3");
+       Form1->Memo1->setFocus();
+     },
+     {}},
+    {"TypedTextAndEnterChoose",
+     [](TComboBox& box) {
+       TypeIntoFocusedBox(box, "COM 3");
+       QTest::keyClick(&box, Qt::Key_Return);
+     },
+     {"COM3  open now", ""}},
+    {"ArrowKeyChooses",
+     [](TComboBox& box) {
+       FocusBox(box);
+       QTest::keyClick(&box, Qt::Key_Down);
+     },
+     {"can't open  COM1", ""}},
+};
+
+class PortChoiceTest : public PrintTest, public ::testing::WithParamInterface<PortChoiceCase> {};
+
+TEST_P(PortChoiceTest, OnlyAPickOrTheKeyboardOpensAPort) {
+  const PortChoiceCase& row = GetParam();
+  row.act(*Form1->ComboBox1);
+  EXPECT_EQ(Lines(), row.lines);
+  EXPECT_EQ(Form1->ComboBox1->isEnabled(), row.lines.empty());
+  EXPECT_EQ(PortHandle == comm::kNoHandle, row.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UserActions, PortChoiceTest, ::testing::ValuesIn(kPortChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, OpenPortWhileOpenDoesNothing) {
   ChoosePort(3);
