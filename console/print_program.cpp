@@ -2,6 +2,7 @@
 
 #include "console/about_box.h"
 #include "console/main_window.h"
+#include "link/serial_port.h"
 #include "preview/preview_window.h"
 
 void CreatePrintForms() {
@@ -18,5 +19,9 @@ int WinMain() {
   } catch (const Exception& error) {
     Application->ShowException(error);
   }
-  return 0;
+  // Nothing stops the receive thread, which may still hand a burst to the
+  // application object: end the process here, as closing the main window
+  // does, rather than destroy that object under it.
+  ClosePort();
+  ExitProcess(0);
 }

@@ -6,5 +6,6 @@
 void CreatePrintForms();
 
 // Creates the forms and runs the message loop; an error that escapes either
-// is shown by the application object. Returns 0.
-int WinMain();
+// is shown by the application object. When the loop ends the process ends
+// with exit code 0, the port released.
+[[noreturn]] int WinMain();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +142,25 @@ TEST_F(StartupTest, ReadWriteSerialNumberStartsTheToolAndCloses) {
   for (int i = 0; i < 500 && !QFile::exists(QString::fromStdString(started)); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(started)));
   unsetenv("ZR40_TEST_STARTED");
+}
+
+// However the message loop comes to an end, the program ends with it, its
+// port released, while the receive thread still runs.
+TEST(PrintProgramTest, TheProcessEndsWhenTheLoopEndsWithoutTheMainWindowClosing) {
+  TemporaryWorkingDirectory directory;
+  PrinterEmulator printer{3};
+  EXPECT_EXIT(
+      {
+        std::ofstream("comm.ini");
+        // Unlike a quit, which closes the windows first, this ends the loop
+        // alone.
+        QTimer::singleShot(0, [] {
+          ChooseComboItem(*Form1->ComboBox1, 2);
+          QCoreApplication::exit(0);
+        });
+        WinMain();
+      },
+      ::testing::ExitedWithCode(0), Not(HasSubstr("message box:")));
 }
 
 TEST_F(StartupTest, ReadWriteSerialNumberWithoutTheToolClosesSilently) {
