@@ -1,13 +1,10 @@
 // Pacing of the printer's clock command: the time from its first to its last
 // byte as the printer sees them. The floor is 11 pauses of 10 ms.
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "link/protocol_state.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/sysutils.h"
 #include "tests/support/local_time.h"
@@ -17,24 +14,11 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   TApplication application;
   BenchProgram program;
-  program.printer.ActAsPrinter();
-  program.printer.AnswerSymbolQuery(PrinterEmulator::SymbolSet::Extended);
-  program.printer.Announce();
-  RunLoopUntil([] { return PrinterReady == 1; });
-
+  program.FindPrinter();
   // A year the printer's clock can hold.
   SetCurrentTime(LocalTimeAt(2013, 5, 7, 14, 3, 0));
-
   constexpr int kCommands = 10;
-  std::vector<double> spans;
-  for (int i = 0; i < kCommands; ++i) {
-    program.printer.ClearReceived();
-    Form1->SetDateTimeClick(nullptr);
-    RunLoopUntil([] { return PrinterBusy == 0; });
-    const auto received = program.printer.Received();
-    spans.push_back(std::chrono::duration<double, std::milli>(received.back().at - received.front().at).count());
-  }
-  std::sort(spans.begin(), spans.end());
+  const std::vector<double> spans = program.ByteSpans(kCommands, [] { Form1->SetDateTimeClick(nullptr); });
   const double median = (spans[kCommands / 2 - 1] + spans[kCommands / 2]) / 2;
   constexpr double kFloor = 11 * 10.0;
   std::printf("date & time command, first to last byte: median %.1f ms of %d commands, max %.1f ms; "

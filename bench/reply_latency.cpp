@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "link/protocol_state.h"
 #include "platform/vcl/application.h"
 
 int main(int argc, char** argv) {
@@ -15,9 +14,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   TApplication application;
   BenchProgram program;
-  program.printer.AnswerSymbolQuery(PrinterEmulator::SymbolSet::Extended);
-  program.printer.Announce();
-  RunLoopUntil([] { return PrinterReady == 1; });
+  program.FindPrinter();
 
   constexpr int kReplies = 20;
   std::vector<double> latencies;

@@ -5,9 +5,20 @@
 
 void WriteByte(std::uint8_t byte) { comm::Write(PortHandle, &byte, 1); }
 
-void WriteCommand(std::span<const std::uint8_t> bytes, Pacing pacing) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    WriteByte(bytes[i]);
-    if (pacing == Pacing::AfterEveryByte || i + 1 < bytes.size()) Sleep(kBytePauseMs);
+void BytePacer::Write(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t byte : bytes) {
+    EndPause();
+    WriteByte(byte);
+    lastWrite_ = std::chrono::steady_clock::now();
   }
+}
+
+void BytePacer::EndPause() {
+  if (lastWrite_) SleepUntil(*lastWrite_ + std::chrono::milliseconds(kBytePauseMs));
+}
+
+void WriteCommand(std::span<const std::uint8_t> bytes, Pacing pacing) {
+  BytePacer pacer;
+  pacer.Write(bytes);
+  if (pacing == Pacing::AfterEveryByte) pacer.EndPause();
 }

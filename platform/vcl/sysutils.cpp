@@ -1,5 +1,7 @@
 #include "platform/vcl/sysutils.h"
 
+#include <sys/prctl.h>
+
 #include <QDate>
 #include <QDir>
 #include <QLocale>
@@ -120,4 +122,26 @@ AnsiString DateToStr(TDateTime value) {
 
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }
 
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+namespace {
+
+// These sleeps pace the printer's bytes. The kernel lets a thread's sleep end
+// late by its timer slack, 50 us unless set, which adds up over a block of
+// hundreds of bytes; the smallest slack keeps each pause close to its length.
+void TightenTimerSlack() {
+  thread_local const bool tightened = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  static_cast<void>(tightened);
+}
+
+}  // namespace
+
+// The kernel wakes a sleeper up to a tenth of a millisecond or so late (more
+// on a virtual machine), which would lengthen every pause; the last stretch is
+// therefore waited out on the clock, so that a pause ends when it should.
+void SleepUntil(std::chrono::steady_clock::time_point moment) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kWakeUpMargin = std::chrono::microseconds(150);
+  TightenTimerSlack();
+  if (moment - Clock::now() > kWakeUpMargin) std::this_thread::sleep_until(moment - kWakeUpMargin);
+  while (Clock::now() < moment) {
+  }
+}

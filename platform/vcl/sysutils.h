@@ -1,6 +1,7 @@
 // The class library's text, error, conversion and date basics.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -85,5 +86,5 @@ AnsiString DateToStr(TDateTime value);
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
 
-// Holds the calling thread for the given time.
-void Sleep(int milliseconds);
+// Holds the calling thread until the given moment, and not longer.
+void SleepUntil(std::chrono::steady_clock::time_point moment);

@@ -427,6 +427,16 @@ TEST(DateTest, ShortDatesAndThePickerShowTheWholeYear) {
   EXPECT_NE(DateToStr(EncodeDate(2013, 5, 31)).find("2013"), std::string::npos);
 }
 
+// Every pause between the printer's bytes lasts at least its length.
+TEST(ClockTest, SleepUntilNeverEndsEarly) {
+  for (const auto ahead : {std::chrono::microseconds(0), std::chrono::microseconds(100), std::chrono::microseconds(3000),
+                           std::chrono::microseconds(10000)}) {
+    const auto moment = std::chrono::steady_clock::now() + ahead;
+    SleepUntil(moment);
+    EXPECT_GE(std::chrono::steady_clock::now(), moment) << ahead.count() << " us";
+  }
+}
+
 TEST(ClockTest, ASetClockIsWhatNowAndLocalTimeRead) {
   SetCurrentTime(LocalTimeAt(2013, 5, 7, 14, 3, 59));
   EXPECT_EQ(LocalTime().tm_sec, 59);
