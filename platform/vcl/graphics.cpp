@@ -27,6 +27,7 @@ void TPicture::LoadFromFile(const AnsiString& path) {
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Cannot open file " + path);
   QImageReader reader(&file, "BMP");
   QImage bitmap = reader.read();
+  if (file.error() != QFileDevice::NoError) throw EFOpenError("Cannot open file " + path);
   if (bitmap.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   bitmap_ = std::move(bitmap);
   view_.update();

@@ -24,6 +24,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/sysutils.h"
+#include "tests/support/bitmaps.h"
 #include "tests/support/local_time.h"
 #include "tests/support/qt_test.h"
 
@@ -351,6 +352,41 @@ TEST(StringListTest, AFailedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, previousHandler);
   std::ifstream saved("design.z40", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "old\r\n");
+}
+
+TEST_F(VclTest, PicturesLoadFromBitmapFiles) {
+  TemporaryWorkingDirectory dir;
+  WriteBytes("logo.bmp", BitmapBytes({.width = 384, .height = 3, .black = [](int x, int y) { return x == 5 && y == 0; }}));
+  TImage image(&parent);
+  image.Picture().LoadFromFile("logo.bmp");
+  EXPECT_EQ(image.Picture().Width(), 384);
+  EXPECT_EQ(image.Picture().Height(), 3);
+  const QImage& bitmap = image.Picture().Bitmap();
+  EXPECT_EQ(bitmap.pixelColor(5, 0), QColor(Qt::black));
+  EXPECT_EQ(bitmap.pixelColor(4, 0), QColor(Qt::white));
+  EXPECT_EQ(bitmap.pixelColor(5, 2), QColor(Qt::white));
+}
+
+// A file that cannot be read is an open error, one that holds no bitmap an
+// invalid graphic; a failed load keeps the picture it had.
+TEST_F(VclTest, PictureLoadErrors) {
+  TemporaryWorkingDirectory dir;
+  WriteBytes("logo.bmp", BitmapBytes({.height = 2}));
+  WriteBytes("empty.bmp", {});
+  WriteBytes("png.bmp", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I', 'H', 'D', 'R'});
+  std::filesystem::create_directory("folder.bmp");
+  TImage image(&parent);
+  image.Picture().LoadFromFile("logo.bmp");
+  for (const char* name : {"missing.bmp", "folder.bmp", "/proc/self/mem"}) {
+    try {
+      image.Picture().LoadFromFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), std::string("Cannot open file ") + name);
+    }
+  }
+  for (const char* name : {"empty.bmp", "png.bmp"}) EXPECT_THROW(image.Picture().LoadFromFile(name), EInvalidGraphic) << name;
+  EXPECT_EQ(image.Picture().Height(), 2);
 }
 
 // A thread that ends at once and frees itself.
