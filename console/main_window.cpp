@@ -1,9 +1,11 @@
 #include "console/main_window.h"
 
 #include <array>
+#include <type_traits>
 
 #include "console/about_box.h"
 #include "console/logo.h"
+#include "console/ticket_design.h"
 #include "link/main_window_controls.h"
 #include "link/protocol_state.h"
 #include "link/serial_port.h"
@@ -43,6 +45,32 @@ constexpr std::array kMenuHandlers = {
     MenuHandler{"ReadWriteSerialnumber1", &TForm1::ReadWriteSerialnumber1Click},
     MenuHandler{"N2", &TForm1::N2Click},
 };
+
+// A published field and the designer name of its control.
+template <class Control>
+struct Field {
+  Control* TForm1::*member;
+  const char* name;
+};
+
+#define FIELD(name) Field<std::remove_pointer_t<decltype(TForm1::name)>>{&TForm1::name, #name}
+
+constexpr std::array kLegendLabels = {
+    FIELD(Label1), FIELD(Label2), FIELD(Label3),  FIELD(Label4),  FIELD(Label5),  FIELD(Label8),
+    FIELD(Label9), FIELD(Label24), FIELD(Label25), FIELD(Label26), FIELD(Label47),
+};
+
+constexpr std::array kGlyphImages = {
+    FIELD(Image4), FIELD(Image5), FIELD(Image6), FIELD(Image7), FIELD(Image8), FIELD(Image9),
+    FIELD(Image10), FIELD(Image11), FIELD(Image12), FIELD(Image13), FIELD(Image14), FIELD(Image15),
+    FIELD(Image16), FIELD(Image17), FIELD(Image18), FIELD(Image19), FIELD(Image20), FIELD(Image21),
+    FIELD(Image22), FIELD(Image23), FIELD(Image24), FIELD(Image25), FIELD(Image26), FIELD(Image27),
+    FIELD(Image28), FIELD(Image29), FIELD(Image30), FIELD(Image31), FIELD(Image32), FIELD(Image33),
+    FIELD(Image36), FIELD(Image37), FIELD(Image38), FIELD(Image39), FIELD(Image40), FIELD(Image41),
+    FIELD(Image42), FIELD(Image43),
+};
+
+#undef FIELD
 
 }  // namespace
 
@@ -94,6 +122,17 @@ void TForm1::BindControls() {
   Find(GroupBox6, "GroupBox6");
   Find(CGauge1, "CGauge1");
   Find(BitBtn2, "BitBtn2");
+  for (const DesignerLineSpec& line : kDesignerLines) {
+    Find(this->*line.text, line.textName);
+    Find(this->*line.kind, line.kindName);
+    Find(this->*line.size, line.sizeName);
+    Find(this->*line.height, line.heightName);
+    Find(this->*line.caption, line.captionName);
+  }
+  for (const auto& label : kLegendLabels) Find(this->*label.member, label.name);
+  Find(RadioGroup91, "RadioGroup91");
+  Find(RadioGroup92, "RadioGroup92");
+  for (const auto& image : kGlyphImages) Find(this->*image.member, image.name);
 }
 
 void TForm1::BindHandlers() {
@@ -105,6 +144,14 @@ void TForm1::BindHandlers() {
   Button4->OnClick = Bind(this, &TForm1::Button4Click);
   Timer2->OnTimer = Timer2Timer;
   Timer3->OnTimer = Timer3Timer;
+  for (const DesignerLineSpec& line : kDesignerLines) (this->*line.kind)->OnClick = Bind(this, line.kindClick);
+  RadioGroup91->OnClick = Bind(this, &TForm1::RadioGroup20Click);
+  RadioGroup92->OnClick = Bind(this, &TForm1::RadioGroup20Click);
+  Edit14->OnChange = Bind(this, &TForm1::Edit14Change);
+  CheckBox4->OnClick = Bind(this, &TForm1::CheckBox4Click);
+  Image1->OnClick = Bind(this, &TForm1::Image1Click);
+  Image2->OnClick = Bind(this, &TForm1::Image2Click);
+  Image3->OnClick = Bind(this, &TForm1::Image3Click);
   for (const MenuHandler& entry : kMenuHandlers) {
     TMenuItem* item = nullptr;
     Find(item, entry.item);

@@ -1,7 +1,12 @@
 // The main window's form design.
 #include <array>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "console/main_window.h"
+#include "console/symbol_glyphs.h"
+#include "console/ticket_design.h"
 
 namespace {
 
@@ -11,6 +16,17 @@ using K = ControlKind;
 // "Symbol" box and the symbol pickers over the print-status group).
 constexpr std::array kControls = {
     ControlSpec{"Label48", K::Label, "", 16, 11, 0, 0, "COM Port : "},
+    ControlSpec{"Label25", K::Label, "", 288, 0, 0, 0, "T:text ; D:data "},
+    ControlSpec{"Label26", K::Label, "", 288, 16, 0, 0, "N:not used ; S:security"},
+    ControlSpec{"Label3", K::Label, "", 457, 0, 0, 0, "Logo"},
+    ControlSpec{"Label9", K::Label, "", 440, 16, 0, 0, "T  "},
+    ControlSpec{"Label8", K::Label, "", 454, 16, 0, 0, "1  2  3"},
+    ControlSpec{"Label24", K::Label, "", 494, 16, 0, 0, "D N"},
+    ControlSpec{"Label47", K::Label, "", 518, 16, 0, 0, "S"},
+    ControlSpec{"Label1", K::Label, "", 555, 0, 0, 0, "Size"},
+    ControlSpec{"Label4", K::Label, "", 549, 16, 0, 0, "1   2   3"},
+    ControlSpec{"Label2", K::Label, "", 599, 0, 0, 0, "Height"},
+    ControlSpec{"Label5", K::Label, "", 606, 16, 0, 0, "1   2 "},
     ControlSpec{"Memo1", K::Memo, "", 3, 40, 274, 521, ""},
     ControlSpec{"GroupBox1", K::GroupBox, "", 680, 432, 321, 65, "Data Multiplier  &&  Decimal Setting"},
     ControlSpec{"Label10", K::Label, "GroupBox1", 16, 16, 0, 0, "Coin"},
@@ -46,7 +62,9 @@ constexpr std::array kControls = {
     ControlSpec{"TabSheet5", K::TabSheet, "PageControl2", 0, 0, 0, 0, "Note"},
     ControlSpec{"TabSheet6", K::TabSheet, "PageControl2", 0, 0, 0, 0, "Payout"},
     ControlSpec{"GroupBox4", K::GroupBox, "", 384, 424, 281, 129, ""},
+    ControlSpec{"RadioGroup91", K::RadioGroup, "GroupBox4", 14, 40, 259, 49, ""},
     ControlSpec{"GroupBox5", K::GroupBox, "", 384, 424, 281, 129, ""},
+    ControlSpec{"RadioGroup92", K::RadioGroup, "GroupBox5", 14, 40, 259, 49, ""},
     ControlSpec{"ComboBox1", K::ComboBox, "", 89, 8, 81, 23, ""},
     ControlSpec{"GroupBox6", K::GroupBox, "", 680, 504, 321, 57, "Download"},
     ControlSpec{"CGauge1", K::Gauge, "GroupBox6", 16, 25, 209, 17, ""},
@@ -109,6 +127,55 @@ constexpr std::array kMenu = {
     MenuSpec{"N2", "About", "Others1"},
 };
 
+const char* const kPageNames[] = {"TabSheet4", "TabSheet5", "TabSheet6"};
+
+// Each page has ten rows 28 pixels apart: the text edit over its caption
+// label, then the kind, size and height groups, which start 5 pixels above
+// their row. A few widths and places differ by a pixel or two, as designed.
+std::vector<ControlSpec> DesignerLineControls() {
+  std::vector<ControlSpec> controls;
+  for (const DesignerLineSpec& line : kDesignerLines) {
+    const char* page = kPageNames[static_cast<int>(line.page)];
+    const int top = 28 * (line.row - 1);
+    const int captionDrop = line.page == TicketKind::Coin ? 3 : 4;
+    const int textWidth = line.row >= 9 ? 141 : 142;
+    const int sizeLeft = line.page == TicketKind::Payout && line.row >= 9 ? 262 : 260;
+    const int heightWidth = line.row >= 5 && line.row <= 9 ? 40 : 41;
+    controls.push_back({line.captionName, K::Label, page, 5, top + captionDrop, 0, 0, ""});
+    controls.push_back({line.textName, K::Edit, page, 5, top, textWidth, 23, ""});
+    controls.push_back({line.kindName, K::RadioGroup, page, 150, top - 5, 107, 29, ""});
+    controls.push_back({line.sizeName, K::RadioGroup, page, sizeLeft, top - 5, 53, 29, ""});
+    controls.push_back({line.heightName, K::RadioGroup, page, 315, top - 5, heightWidth, 29, ""});
+  }
+  return controls;
+}
+
+// Picker item i stands in column i / 2, in the upper row when i is even; its
+// glyph stands above the picker for the upper row and below it for the lower.
+template <std::size_t N>
+void AddGlyphImages(std::vector<ControlSpec>& controls, const std::array<PickerItem, N>& items, const char* groupBox,
+                    const std::array<int, N / 2>& columnLefts) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const bool wide = items[i].glyph == Symbol::Percent || items[i].glyph == Symbol::At;
+    const int top = i % 2 == 0 ? 24 : 96;
+    controls.push_back({items[i].imageName, K::Image, groupBox, columnLefts[i / 2], top, wide ? 12 : 8, 13, ""});
+  }
+}
+
+std::vector<ControlSpec> GlyphImageControls() {
+  std::vector<ControlSpec> controls;
+  AddGlyphImages(controls, kExtendedPickerItems, "GroupBox4", {24, 48, 72, 96, 120, 144, 168, 192, 216, 240});
+  AddGlyphImages(controls, kStandardPickerItems, "GroupBox5", {24, 52, 78, 106, 132, 160, 187, 214, 241});
+  return controls;
+}
+
+// A radio group whose items show only their buttons, the first selected.
+void SetUncaptionedItems(TRadioGroup& group, int count, int columns) {
+  group.SetItems(std::vector<AnsiString>(static_cast<std::size_t>(count)));
+  group.SetColumns(columns);
+  group.SetItemIndex(0);
+}
+
 }  // namespace
 
 void TForm1::BuildDesign() {
@@ -117,6 +184,8 @@ void TForm1::BuildDesign() {
   setFont(DesignFont("Times New Roman", 13, true));
   BuildMainMenu(*this, kMenu);
   BuildControls(*this, kControls);
+  BuildControls(*this, DesignerLineControls());
+  BuildControls(*this, GlyphImageControls());
   SetDesignBounds(316, 103, 1068, 626);
 
   Find(ComboBox1, "ComboBox1");
@@ -144,6 +213,37 @@ void TForm1::BuildDesign() {
     TImage* image = nullptr;
     Find(image, name);
     image->SetStretch(true);
+  }
+
+  for (const DesignerLineSpec& line : kDesignerLines) {
+    TEdit* text = nullptr;
+    Find(text, line.textName);
+    text->SetMaxLength(kLineTextLength);
+    for (const auto& [name, items] : {std::pair{line.kindName, 7}, {line.sizeName, 3}, {line.heightName, 2}}) {
+      TRadioGroup* group = nullptr;
+      Find(group, name);
+      SetUncaptionedItems(*group, items, items);
+    }
+  }
+  for (const char* name : {"Label3", "Label8"}) {
+    TLabel* label = nullptr;
+    Find(label, name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+  }
+  TRadioGroup* extendedPicker = nullptr;
+  Find(extendedPicker, "RadioGroup91");
+  SetUncaptionedItems(*extendedPicker, static_cast<int>(kExtendedPickerItems.size()), 10);
+  TRadioGroup* standardPicker = nullptr;
+  Find(standardPicker, "RadioGroup92");
+  SetUncaptionedItems(*standardPicker, static_cast<int>(kStandardPickerItems.size()), 9);
+  for (const auto& items : {std::span<const PickerItem>(kExtendedPickerItems), std::span<const PickerItem>(kStandardPickerItems)}) {
+    for (const PickerItem& item : items) {
+      TImage* image = nullptr;
+      Find(image, item.imageName);
+      image->Picture().Bitmap() = SymbolGlyph(item.glyph);
+    }
   }
 
   Timer2 = new TTimer(this);

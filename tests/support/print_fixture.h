@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/about_box.h"
+#include "console/logo.h"
 #include "console/main_window.h"
 #include "console/print_program.h"
 #include "link/main_window_controls.h"
@@ -42,6 +43,8 @@ class PrintTest : public ::testing::Test {
     Scripted() = ScriptedDialogs();
     SetCurrentTime(StartTime());
     ResetLinkState();
+    for (int slot : {1, 2, 3}) LogoSlotOf(slot).height = 0;
+    BmpDataSize = 0;
     CreatePrintForms();
     for (TTimer* timer : {Form1->Timer2, Form1->Timer3}) timer->SetInterval(kNeverMs);
     Form1->Show();

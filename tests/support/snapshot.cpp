@@ -7,6 +7,8 @@
 #include "console/about_box.h"
 #include "console/main_window.h"
 #include "console/print_program.h"
+#include "console/ticket_design.h"
+#include "link/protocol_state.h"
 #include "platform/vcl/application.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,13 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? argv[1] : ".";
   QDir().mkpath(folder);
   CreatePrintForms();
+  // The window as a user sees it once the printer is found and a coin ticket
+  // is designed: a line of every kind.
+  SymbolSetKnown(true);
+  Form1->Edit1->SetText("WELCOME");
+  for (int kind = 1; kind <= 6; ++kind) DesignerPage(TicketKind::Coin)[kind].kind->SetItemIndex(kind);
+  Form1->Edit8->SetText("Thank you !");
+  Form1->RadioGroup3->SetItemIndex(2);
   Form1->Show();
   AboutBox->Show();
   QApplication::processEvents();
