@@ -44,6 +44,9 @@ constexpr std::array kMenuHandlers = {
     MenuHandler{"DailyHistoryReport1", &TForm1::DailyHistoryReport1Click},
     MenuHandler{"ReadWriteSerialnumber1", &TForm1::ReadWriteSerialnumber1Click},
     MenuHandler{"N2", &TForm1::N2Click},
+    MenuHandler{"SetCoin", &TForm1::SetCoinClick},
+    MenuHandler{"SetNote", &TForm1::SetNoteClick},
+    MenuHandler{"SetPayout", &TForm1::SetPayoutClick},
 };
 
 // A published field and the designer name of its control.

@@ -141,6 +141,11 @@ class TForm1 : public TForm {
   void Image2Click(TObject* Sender);
   void Image3Click(TObject* Sender);
 
+  // The format downloads.
+  void SetCoinClick(TObject* Sender);
+  void SetNoteClick(TObject* Sender);
+  void SetPayoutClick(TObject* Sender);
+
  private:
   void BuildDesign();
   void BindControls();

@@ -120,6 +120,17 @@ Bytes SetPrintStatus(Model& m, const Bytes& p) {
 
 Bytes SearchRecords(Model&, const Bytes&) { return {0x55}; }
 
+// ESC and the command byte, then the symbol and the 265 bytes that follow.
+constexpr std::size_t kFormatParams = 266;
+
+template <std::uint8_t Command>
+Bytes SetFormat(Model& m, const Bytes& p) {
+  Bytes block{kEsc, Command};
+  block.insert(block.end(), p.begin(), p.end());
+  m.formatBlocks.push_back(std::move(block));
+  return {m.formatAnswer};
+}
+
 struct PrinterCommand {
   Bytes command;
   std::size_t paramCount;
@@ -146,6 +157,9 @@ const PrinterCommand kPrinterCommands[] = {
     {{kGs, 0xF6}, 7, SetMultipliers},
     {{kEsc, 0xF7}, 1, SetPrintStatus},
     {{kGs, 0xF2}, 6, SearchRecords},
+    {{kEsc, 0xFD}, kFormatParams, SetFormat<0xFD>},  // coin format
+    {{kEsc, 0xFE}, kFormatParams, SetFormat<0xFE>},  // note format
+    {{kEsc, 0xFF}, kFormatParams, SetFormat<0xFF>},  // payout format
 };
 
 }  // namespace

@@ -90,6 +90,8 @@ class PrinterEmulator {
     std::uint32_t payoutTotal = 30;
     std::uint32_t ticketsOut = 75;
     bool eraseFails = false;  // erasing answers 0xEE and keeps the totals
+    std::uint8_t formatAnswer = 0xAA;  // the answer to a format block
+    std::vector<Bytes> formatBlocks;   // every format block received, whole
   };
   // Answers every print, read and setting command of the ZR40 from the
   // model, as the printer does. The model keeps the values it has.

@@ -279,6 +279,23 @@ TEST_F(PrinterEmulatorTest, SerialNumberPrintingFollowsItsSwitch) {
   EXPECT_TRUE(ReceivedWithin(200ms).empty());
 }
 
+// A format block is answered once all its 268 bytes are in, also when bytes
+// inside it look like other commands, and kept whole.
+TEST_F(PrinterEmulatorTest, FormatBlocksAreAnsweredAndKept) {
+  printer_.ActAsPrinter();
+  Bytes coin{kEsc, 0xFD, 0x2A, 0x00, 0x00};
+  for (int i = 0; coin.size() < 268; ++i) coin.push_back(i % 3 == 0 ? kGs : std::uint8_t(0xF9 - i % 2 * 5));
+  Write(coin);
+  EXPECT_EQ(NextBurst(), Bytes{0xAA});
+  printer_.WithModel([](Model& m) { m.formatAnswer = 0x55; });
+  Bytes payout(268, 0x00);
+  payout[0] = kEsc;
+  payout[1] = 0xFF;
+  Write(payout);
+  EXPECT_EQ(NextBurst(), Bytes{0x55});
+  EXPECT_EQ(printer_.ModelSnapshot().formatBlocks, (std::vector<Bytes>{coin, payout}));
+}
+
 TEST(PrinterEmulatorSetupTest, NothingEchoesBeforeTheProgramOpensTheLine) {
   PrinterEmulator printer(3);
   printer.Send({'h', 'e', 'l', 'l', 'o', '\r', '\n'});
