@@ -42,9 +42,9 @@ void ComputeFontCodes(FormatConversion& conversion) {
   }
 }
 
-// What sets one ticket kind apart from the other two.
+// What sets one ticket kind apart from the other two, in the order of the
+// ticket kinds.
 struct FormatDownload {
-  TicketKind page;
   std::uint8_t command;
   std::int32_t* pending;
   void (*collectTexts)(FormatConversion&);
@@ -55,11 +55,11 @@ struct FormatDownload {
 };
 
 const FormatDownload kFormatDownloads[] = {
-    {TicketKind::Coin, 0xFD, &PendingSetCoinFormat, CollectCoinLineTexts, CollectCoinLineKinds, CollectCoinLineSizes,
+    {0xFD, &PendingSetCoinFormat, CollectCoinLineTexts, CollectCoinLineKinds, CollectCoinLineSizes,
      CollectCoinLineHeights, ComputeCoinFontCodes},
-    {TicketKind::Note, 0xFE, &PendingSetNoteFormat, CollectNoteLineTexts, CollectNoteLineKinds, CollectNoteLineSizes,
+    {0xFE, &PendingSetNoteFormat, CollectNoteLineTexts, CollectNoteLineKinds, CollectNoteLineSizes,
      CollectNoteLineHeights, ComputeNoteFontCodes},
-    {TicketKind::Payout, 0xFF, &PendingSetPayoutFormat, CollectPayoutLineTexts, CollectPayoutLineKinds,
+    {0xFF, &PendingSetPayoutFormat, CollectPayoutLineTexts, CollectPayoutLineKinds,
      CollectPayoutLineSizes, CollectPayoutLineHeights, ComputePayoutFontCodes},
 };
 
