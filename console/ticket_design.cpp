@@ -81,10 +81,10 @@ std::uint8_t SymbolCodeOf(bool extendedPicker, int item) {
 
 std::array<DesignerLine, 10> DesignerPage(TicketKind kind) {
   std::array<DesignerLine, 10> page{};
-  for (const DesignerLineSpec& spec : kDesignerLines) {
-    if (spec.page != kind) continue;
-    page[spec.row - 1] = {Form1->*spec.text, Form1->*spec.kind, Form1->*spec.size, Form1->*spec.height,
-                          Form1->*spec.caption};
+  for (const DesignerLineSpec& line : kDesignerLines) {
+    if (line.page != kind) continue;
+    page[line.row - 1] = {Form1->*line.text, Form1->*line.kind, Form1->*line.size, Form1->*line.height,
+                          Form1->*line.caption};
   }
   return page;
 }

@@ -87,14 +87,14 @@ TEST_F(DesignerTest, AKindChangeTouchesOnlyItsOwnLine) {
   Form1->RadioGroup91->SetItemIndex(7);
   Form1->RadioGroup92->SetItemIndex(5);
   for (std::size_t i = 0; i < kDesignerLines.size(); ++i) {
-    const DesignerLineSpec& spec = kDesignerLines[i];
-    SCOPED_TRACE(spec.kindName);
-    (Form1->*spec.kind)->SetItemIndex(static_cast<int>(LineKind::NotUsed));
+    const DesignerLineSpec& line = kDesignerLines[i];
+    SCOPED_TRACE(line.kindName);
+    (Form1->*line.kind)->SetItemIndex(static_cast<int>(LineKind::NotUsed));
     expected[i] = {false, false, false, "Not used", "", 0, 0};
     EXPECT_EQ(LookOfEveryLine(), expected);
     EXPECT_EQ(Form1->RadioGroup91->ItemIndex(), 7);
     EXPECT_EQ(Form1->RadioGroup92->ItemIndex(), 5);
-    (Form1->*spec.kind)->SetItemIndex(static_cast<int>(LineKind::Text));
+    (Form1->*line.kind)->SetItemIndex(static_cast<int>(LineKind::Text));
     expected[i] = {true, true, true, "Not used", "", 0, 0};
     EXPECT_EQ(LookOfEveryLine(), expected);
   }
