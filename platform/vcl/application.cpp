@@ -37,6 +37,10 @@ void TApplication::HandleMessage() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void TApplication::WaitUntil(const std::function<bool()>& done) {
+  while (!done()) HandleMessage();
+}
+
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
 void TApplication::ShowException(const Exception& error) { Dialogs().Message(error.Message(), Title, MessageKind::Error); }

@@ -42,6 +42,10 @@ class TApplication {
   void ProcessMessages();
   // Waits until at least one message arrives, then handles what is waiting.
   void HandleMessage();
+  // Handles messages until `done` holds, testing it before each pass and
+  // sleeping in the kernel while no message is waiting: the printer's
+  // replies, timer ticks and the user's clicks all arrive as messages.
+  void WaitUntil(const std::function<bool()>& done);
   void Terminate();
 
   // The application's standard box for an error that reached it.

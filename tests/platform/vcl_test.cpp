@@ -208,6 +208,36 @@ TEST_F(VclTest, HandlersCanProcessMessagesInNestedLoops) {
   EXPECT_GE(ticks, 2);
 }
 
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The wait handles timer ticks and posted work as they come, and sleeps in
+// between: a wait that spun would use its whole length in CPU time.
+TEST_F(VclTest, WaitUntilHandlesMessagesAndSleepsBetweenThem) {
+  TTimer timer(nullptr);
+  timer.SetInterval(20);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.SetEnabled(true);
+  bool done = false;
+  QTimer::singleShot(300, [&] { done = true; });
+  const double cpuBefore = ThreadCpuMilliseconds();
+  Application->WaitUntil([&] { return done; });
+  const double cpuUsed = ThreadCpuMilliseconds() - cpuBefore;
+  timer.SetEnabled(false);
+  EXPECT_TRUE(done);
+  EXPECT_GE(ticks, 5);
+  EXPECT_LT(cpuUsed, 100.0);
+
+  // A condition that already holds returns at once, without a pass.
+  int passes = 0;
+  Application->WaitUntil([&] { return ++passes > 0; });
+  EXPECT_EQ(passes, 1);
+}
+
 // A thread that hands one method to the main thread and frees itself.
 class Courier : public TThread {
  public:
