@@ -33,8 +33,6 @@ namespace {
 
 // The printer's logo is 384 dots wide, one bit per dot.
 constexpr std::uint16_t kLogoWidth = 384;
-// The most pixel data a logo may have.
-constexpr std::uint32_t kLogoDataLimit = 16384;
 
 std::uint16_t Le16(std::span<const std::uint8_t> head, std::size_t at) {
   return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);

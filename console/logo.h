@@ -29,6 +29,9 @@ struct LogoSlot {
 // caller's mistake.
 LogoSlot LogoSlotOf(int slot);
 
+// The most pixel data a logo may have: 341 rows of 48 bytes.
+inline constexpr std::uint32_t kLogoDataLimit = 16384;
+
 // The tests of a logo file, in the order they are made.
 enum class LogoTest { Open, Signature, Width, Colours, Compression, Size };
 

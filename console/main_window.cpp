@@ -47,6 +47,10 @@ constexpr std::array kMenuHandlers = {
     MenuHandler{"SetCoin", &TForm1::SetCoinClick},
     MenuHandler{"SetNote", &TForm1::SetNoteClick},
     MenuHandler{"SetPayout", &TForm1::SetPayoutClick},
+    MenuHandler{"SetLogo1", &TForm1::SetLogo1Click},
+    MenuHandler{"SetLogo2", &TForm1::SetLogo2Click},
+    MenuHandler{"SetLogo3", &TForm1::SetLogo3Click},
+    MenuHandler{"ProgameAll1", &TForm1::ProgameAll1Click},
 };
 
 // A published field and the designer name of its control.
@@ -145,6 +149,7 @@ void TForm1::BindHandlers() {
   Button1->OnClick = Bind(this, &TForm1::Button1Click);
   Button2->OnClick = Bind(this, &TForm1::Button2Click);
   Button4->OnClick = Bind(this, &TForm1::Button4Click);
+  BitBtn2->OnClick = Bind(this, &TForm1::BitBtn2Click);
   Timer2->OnTimer = Timer2Timer;
   Timer3->OnTimer = Timer3Timer;
   for (const DesignerLineSpec& line : kDesignerLines) (this->*line.kind)->OnClick = Bind(this, line.kindClick);

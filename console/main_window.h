@@ -141,10 +141,15 @@ class TForm1 : public TForm {
   void Image2Click(TObject* Sender);
   void Image3Click(TObject* Sender);
 
-  // The format downloads.
+  // The format and logo downloads, the download-all sequence and "Cancel".
   void SetCoinClick(TObject* Sender);
   void SetNoteClick(TObject* Sender);
   void SetPayoutClick(TObject* Sender);
+  void SetLogo1Click(TObject* Sender);
+  void SetLogo2Click(TObject* Sender);
+  void SetLogo3Click(TObject* Sender);
+  void ProgameAll1Click(TObject* Sender);
+  void BitBtn2Click(TObject* Sender);
 
  private:
   void BuildDesign();

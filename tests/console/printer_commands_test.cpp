@@ -21,12 +21,14 @@ constexpr const char* kSenders[] = {
     "ReadDateTime", "ReadTicketPoint", "ReadPrintTicket", "SummaryReport1", "EraseSummary",
     "DailyHistoryReport1", "FullCut2", "PartCut2",   "SetDateTime",         "YYMMDD1",
     "DDMMYY1",      "MMDDYY1",     "YYDDMM1",        "Enable1",             "Disable1",
-    "Button1",      "Button2",     "Button4",
+    "Button1",      "Button2",     "Button4",        "SetCoin",             "SetNote",
+    "SetPayout",    "SetLogo1",    "SetLogo2",       "SetLogo3",
 };
 
 // The senders of the Download menu, which also refuse while not online.
-constexpr const char* kDownloadSenders[] = {"SetDateTime", "YYMMDD1", "DDMMYY1", "MMDDYY1",
-                                            "YYDDMM1",     "Enable1", "Disable1"};
+constexpr const char* kDownloadSenders[] = {"SetDateTime", "YYMMDD1", "DDMMYY1",  "MMDDYY1",  "YYDDMM1",
+                                            "Enable1",     "Disable1", "SetCoin", "SetNote",  "SetPayout",
+                                            "SetLogo1",    "SetLogo2", "SetLogo3"};
 
 bool IsDownloadSender(const std::string& control) {
   for (const char* name : kDownloadSenders) {

@@ -30,6 +30,9 @@ constexpr std::uint8_t kDone = 0xAA;
 constexpr std::uint8_t kFailed = 0xEE;
 constexpr std::uint8_t kPrintFlagBits = 0x67;
 constexpr std::size_t kVersionLength = 15;
+constexpr std::uint8_t kBlockAck = 0x42;
+constexpr std::uint8_t kLogoFinished = 0xAB;
+constexpr std::size_t kLogoRowBytes = 48;
 
 void AppendLittleEndian(Bytes& out, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
@@ -277,6 +280,28 @@ void PrinterEmulator::ActAsPrinter() {
     ReplyTo(c.command, c.paramCount,
             [this, act = c.act](const Bytes& params) { return act(model_, params); });
   }
+  for (const Bytes& command : {Bytes{kGs, 0xF4}, Bytes{kGs, 0xF8}, Bytes{kGs, 0xFA}}) {
+    ReplyTo(command, 2, [this, command](const Bytes& params) { return StartLogo(command, params); });
+  }
+}
+
+// Called with mutex_ held: the header gives the size of the rows to come.
+Bytes PrinterEmulator::StartLogo(const Bytes& command, const Bytes& params) {
+  Bytes header = command;
+  header.insert(header.end(), params.begin(), params.end());
+  model_.logos.push_back(header);
+  const std::size_t rows = (params[0] | params[1] << 8) / kLogoRowBytes;
+  if (rows > 0) {
+    data_ = DataPhase{kLogoRowBytes, rows, [this](const Bytes& row, bool last) {
+                        Bytes& logo = model_.logos.back();
+                        logo.insert(logo.end(), row.begin(), row.end());
+                        if (!model_.logoAcknowledges) return Bytes{};
+                        return Bytes{last && model_.logoFinishes ? kLogoFinished : kBlockAck};
+                      },
+                      {}};
+  }
+  if (!model_.logoAcknowledges) return {};
+  return {rows == 0 && model_.logoFinishes ? kLogoFinished : kBlockAck};
 }
 
 void PrinterEmulator::WithModel(const std::function<void(Model&)>& change) {
@@ -308,6 +333,7 @@ void PrinterEmulator::ClearReceived() {
   sinceLastReply_.clear();
   collecting_.reset();
   params_.clear();
+  data_.reset();
 }
 
 bool PrinterEmulator::WaitForReceived(std::size_t count, std::chrono::milliseconds deadline) const {
@@ -343,6 +369,15 @@ void PrinterEmulator::ReadLoop() {
 void PrinterEmulator::Answer(const Bytes& received) {
   bool queued = false;
   for (const std::uint8_t byte : received) {
+    if (data_) {
+      data_->block.push_back(byte);
+      if (data_->block.size() < data_->blockSize) continue;
+      const bool last = --data_->blocksLeft == 0;
+      queued |= QueueReply(data_->respond(data_->block, last), std::chrono::milliseconds(0));
+      data_->block.clear();
+      if (last) data_.reset();
+      continue;
+    }
     if (collecting_) {
       params_.push_back(byte);
       if (params_.size() < collecting_->paramCount) continue;
@@ -378,9 +413,13 @@ const PrinterEmulator::Rule* PrinterEmulator::LongestMatch() const {
 
 // Called with mutex_ held. False when the rule stays silent.
 bool PrinterEmulator::Queue(const Rule& rule, const Bytes& params) {
-  Bytes reply = rule.respond(params);
+  return QueueReply(rule.respond(params), rule.delay);
+}
+
+// Called with mutex_ held. False for an empty reply.
+bool PrinterEmulator::QueueReply(Bytes reply, std::chrono::milliseconds delay) {
   if (reply.empty()) return false;
-  outbox_.emplace(Clock::now() + rule.delay, std::move(reply));
+  outbox_.emplace(Clock::now() + delay, std::move(reply));
   return true;
 }
 

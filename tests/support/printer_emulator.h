@@ -92,6 +92,12 @@ class PrinterEmulator {
     bool eraseFails = false;  // erasing answers 0xEE and keeps the totals
     std::uint8_t formatAnswer = 0xAA;  // the answer to a format block
     std::vector<Bytes> formatBlocks;   // every format block received, whole
+    // A logo: 'B' for its header and each row but the last, which gets 0xAB,
+    // the logo stored. Without acknowledgements the printer takes the rows
+    // in silence; without the finish the last row gets 'B' too.
+    bool logoAcknowledges = true;
+    bool logoFinishes = true;
+    std::vector<Bytes> logos;  // every logo received: header, then its rows
   };
   // Answers every print, read and setting command of the ZR40 from the
   // model, as the printer does. The model keeps the values it has.
@@ -120,6 +126,15 @@ class PrinterEmulator {
     std::chrono::milliseconds delay;
   };
 
+  // Data that follows a command in blocks of a fixed size, each answered
+  // once it is in; no rule matches meanwhile.
+  struct DataPhase {
+    std::size_t blockSize;
+    std::size_t blocksLeft;
+    std::function<Bytes(const Bytes& block, bool last)> respond;
+    Bytes block;
+  };
+
   void OpenTerminal();
   void LinkAsCom(int comNumber);
   void Release();
@@ -127,6 +142,8 @@ class PrinterEmulator {
   void Answer(const Bytes& received);
   const Rule* LongestMatch() const;
   bool Queue(const Rule& rule, const Bytes& params);
+  bool QueueReply(Bytes reply, std::chrono::milliseconds delay);
+  Bytes StartLogo(const Bytes& command, const Bytes& params);
   void SendLoop();
   void WriteAll(const std::uint8_t* data, std::size_t count);
 
@@ -147,6 +164,7 @@ class PrinterEmulator {
   Bytes sinceLastReply_;  // what the rules match against
   std::optional<Rule> collecting_;  // the command whose parameters are arriving
   Bytes params_;
+  std::optional<DataPhase> data_;
   Model model_;
   // Replies waiting for their time, sent by sender_ so that a delay never
   // holds up the reader.

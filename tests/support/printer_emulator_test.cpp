@@ -296,6 +296,41 @@ TEST_F(PrinterEmulatorTest, FormatBlocksAreAnsweredAndKept) {
   EXPECT_EQ(printer_.ModelSnapshot().formatBlocks, (std::vector<Bytes>{coin, payout}));
 }
 
+// A logo's header and rows are each answered once in; the rows are data,
+// however much they look like commands.
+TEST_F(PrinterEmulatorTest, LogosAreAcknowledgedRowByRowAndKept) {
+  printer_.ActAsPrinter();
+  const Bytes header{kGs, 0xF8, 0x60, 0x00};
+  Bytes row1(48, 0x00);
+  row1[0] = kGs;
+  row1[1] = 0xF9;
+  const Bytes row2(48, 0xFF);
+  Write(header);
+  EXPECT_EQ(NextBurst(), Bytes{0x42});
+  Write(row1);
+  EXPECT_EQ(NextBurst(), Bytes{0x42});
+  Write(row2);
+  EXPECT_EQ(NextBurst(), Bytes{0xAB});
+  EXPECT_EQ(printer_.ModelSnapshot().logos, (std::vector<Bytes>{Join({header, row1, row2})}));
+
+  // Without the finish the last row is acknowledged like the others; an empty
+  // logo is finished at once.
+  printer_.WithModel([](Model& m) { m.logoFinishes = false; });
+  Write({kGs, 0xFA, 0x30, 0x00});
+  EXPECT_EQ(NextBurst(), Bytes{0x42});
+  Write(row2);
+  EXPECT_EQ(NextBurst(), Bytes{0x42});
+  printer_.WithModel([](Model& m) { m.logoFinishes = true; });
+  Write({kGs, 0xF4, 0x00, 0x00});
+  EXPECT_EQ(NextBurst(), Bytes{0xAB});
+
+  printer_.WithModel([](Model& m) { m.logoAcknowledges = false; });
+  Write({kGs, 0xF4, 0x30, 0x00});
+  Write(row2);
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
+  EXPECT_EQ(printer_.ModelSnapshot().logos.size(), 4u);
+}
+
 TEST(PrinterEmulatorSetupTest, NothingEchoesBeforeTheProgramOpensTheLine) {
   PrinterEmulator printer(3);
   printer.Send({'h', 'e', 'l', 'l', 'o', '\r', '\n'});
