@@ -1,7 +1,10 @@
-// What the benchmarks share: the main program started in a scratch folder
-// with the printer emulator on COM3.
+// What the benchmarks share: the main program started offscreen in a scratch
+// folder with the printer emulator on COM3.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include "console/main_window.h"
 #include "console/print_program.h"
 #include "link/protocol_state.h"
+#include "platform/vcl/application.h"
 #include "printer_emulator.h"
 
 inline void RunLoopFor(int milliseconds) {
@@ -30,10 +34,23 @@ inline void RunLoopUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-class BenchProgram {
+// The CPU time of the whole process so far.
+inline double CpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The benchmarks run without a display.
+struct OffscreenPlatform {
+  OffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+};
+
+class BenchProgram : private OffscreenPlatform {
  public:
   // Creates the forms as at start-up and chooses COM 3.
-  BenchProgram() {
+  BenchProgram(int& argc, char** argv) : qt_(argc, argv) {
     QDir::setCurrent(folder_.path());
     std::ofstream("comm.ini");
     CreatePrintForms();
@@ -70,6 +87,8 @@ class BenchProgram {
   PrinterEmulator printer{3};
 
  private:
+  QApplication qt_;
+  TApplication application_;
   QTemporaryDir folder_;
 };
 

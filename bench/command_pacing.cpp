@@ -1,19 +1,14 @@
 // Pacing of the printer's clock command: the time from its first to its last
 // byte as the printer sees them. The floor is 11 pauses of 10 ms.
-#include <QApplication>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/vcl/application.h"
 #include "platform/vcl/sysutils.h"
 #include "tests/support/local_time.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qt(argc, argv);
-  TApplication application;
-  BenchProgram program;
+  BenchProgram program(argc, argv);
   program.FindPrinter();
   // A year the printer's clock can hold.
   SetCurrentTime(LocalTimeAt(2013, 5, 7, 14, 3, 0));

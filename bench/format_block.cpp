@@ -1,17 +1,12 @@
 // Pacing of a format block: the time from its first to its last byte as the
 // printer sees them. The floor is 267 pauses of 10 ms.
-#include <QApplication>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/vcl/application.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qt(argc, argv);
-  TApplication application;
-  BenchProgram program;
+  BenchProgram program(argc, argv);
   program.FindPrinter();
   constexpr int kBlocks = 5;
   const std::vector<double> spans = program.ByteSpans(kBlocks, [] { Form1->SetCoinClick(nullptr); });

@@ -1,19 +1,14 @@
 // The time from the printer's last byte of a reply to its line in the
 // message window. The floor is the 50 ms pause that ends a burst.
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/vcl/application.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qt(argc, argv);
-  TApplication application;
-  BenchProgram program;
+  BenchProgram program(argc, argv);
   program.FindPrinter();
 
   constexpr int kReplies = 20;
