@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,25 +164,48 @@ TEST_F(DownloadAllTest, AnErrorAnswerGoesOnAndAConversionErrorEndsItAtStep3) {
   EXPECT_EQ(PrinterBusy, 0);
 }
 
-// The time-out ends step 10's transfer; the printer state is not looked at
-// after the last step.
-TEST_F(DownloadAllTest, TheReplyTimeOutInTheLastStepStillEndsWithTheFinishedLine) {
-  LogoSlotOf(1).path = "";
-  LogoSlotOf(2).path = "";
+// The reply time-out ends a logo step's transfer and leaves the printer not
+// online: the sequence stops on it after steps 1 to 9, and after step 10
+// it does not look.
+struct TimeOutCase {
+  const char* name;
+  const char* step;
+  std::vector<int> emptySlots;  // so that the steps before it pass quickly
+  LineList ending;
+};
+
+void PrintTo(const TimeOutCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadAllTimeOutTest : public DownloadAllTest, public ::testing::WithParamInterface<TimeOutCase> {};
+
+TEST_P(DownloadAllTimeOutTest, EndsTheStepAndThenTheSequenceAsThePrinterStateSays) {
+  const TimeOutCase& c = GetParam();
+  for (int slot : c.emptySlots) LogoSlotOf(slot).path = "";
   printer.WithModel([](PrinterEmulator::Model& m) { m.logoFinishes = false; });
-  DuringStep timeOut("STEP 10 : (Logo3)", [] {
+  DuringStep timeOut(c.step, [] {
     Post([] {
       for (int tick = 0; tick < 90; ++tick) Timer2Timer(nullptr);
     });
   });
   Choose("ProgameAll1");
   const LineList lines = NewLines();
-  ASSERT_GE(lines.size(), 5u);
-  EXPECT_THAT(LineList(lines.end() - 5, lines.end()),
-              ElementsAre("Timeout Detect : 90 sec", "Communication Error !!", "", "Download all part finished!!", ""));
-  EXPECT_THAT(Scripted().messages, ElementsAre("Open file error !", "Open file error !"));
+  ASSERT_GE(lines.size(), c.ending.size());
+  EXPECT_THAT(LineList(lines.end() - static_cast<std::ptrdiff_t>(c.ending.size()), lines.end()),
+              ElementsAreArray(c.ending));
   EXPECT_EQ(PrinterState, NotOnline);
+  EXPECT_EQ(PrinterBusy, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DownloadAllTimeOutTest,
+    ::testing::Values(
+        TimeOutCase{"Logo1", "STEP 8 : (Logo1)", {},
+                    {"STEP 8 : (Logo1)", "Timeout Detect : 90 sec", "Communication Error !!", "",
+                     "Can't detect printer, please check it .", ""}},
+        TimeOutCase{"Logo3", "STEP 10 : (Logo3)", {1, 2},
+                    {"STEP 10 : (Logo3)", "Timeout Detect : 90 sec", "Communication Error !!", "",
+                     "Download all part finished!!", ""}}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 // A second start, handled in step 1's wait, does nothing; the click handled
 // there too stops the first after step 1.

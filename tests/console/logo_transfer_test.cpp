@@ -188,9 +188,12 @@ TEST_F(LogoTransferTest, CancelPressedBeforeStopsAtTheFirstRowWait) {
   EXPECT_EQ(LogoTransferCancelled, 0);
 }
 
+// The header wait does not look at "Cancel": only the time-out ends it, and
+// the click stays for the next row wait.
 TEST_F(LogoTransferTest, TheReplyTimeOutInTheHeaderWaitSendsNoRow) {
   printer.WithModel([](PrinterEmulator::Model& m) { m.logoAcknowledges = false; });
   PutLogo(1, {.height = 2, .black = kSteps});
+  Form1->BitBtn2->click();
   // Ninety ticks, handled in the header wait.
   QTimer::singleShot(0, [] {
     for (int tick = 0; tick < 90; ++tick) Timer2Timer(nullptr);
@@ -200,6 +203,7 @@ TEST_F(LogoTransferTest, TheReplyTimeOutInTheHeaderWaitSendsNoRow) {
   EXPECT_THAT(NewLines(), ElementsAre("Timeout Detect : 90 sec", "Communication Error !!", ""));
   EXPECT_EQ(PendingSetLogo1, 0);
   EXPECT_EQ(PrinterState, NotOnline);
+  EXPECT_EQ(LogoTransferCancelled, 1);
 }
 
 TEST_F(LogoTransferTest, AnEmptySlotOrAFileGoneIsAnOpenError) {
