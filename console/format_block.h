@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/ticket_model.h"
+#include "link/ticket_model.h"
 
 inline constexpr std::size_t kFormatBlockSize = 268;
 inline constexpr std::size_t kFormatHeaderSize = 5;

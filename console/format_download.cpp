@@ -17,23 +17,17 @@ void CollectLineTexts(TicketKind page, FormatConversion& conversion) {
 // A group with no item gives no kind: the line goes out as a text line.
 void CollectLineKinds(TicketKind page, FormatConversion& conversion) {
   const auto lines = DesignerPage(page);
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int item = lines[n].kind->ItemIndex();
-    conversion.lines[n].kind = item >= 0 ? std::optional(static_cast<LineKind>(item)) : std::nullopt;
-  }
+  for (std::size_t n = 0; n < lines.size(); ++n) conversion.lines[n].kind = KindOfItem(lines[n].kind->ItemIndex());
 }
-
-// Item 0 is 1; a group with no item counts as its first item.
-int ValueOfItem(const TRadioGroup& group) { return group.ItemIndex() >= 0 ? group.ItemIndex() + 1 : 1; }
 
 void CollectLineSizes(TicketKind page, FormatConversion& conversion) {
   const auto lines = DesignerPage(page);
-  for (std::size_t n = 0; n < lines.size(); ++n) conversion.lines[n].size = ValueOfItem(*lines[n].size);
+  for (std::size_t n = 0; n < lines.size(); ++n) conversion.lines[n].size = OptionOfItem(lines[n].size->ItemIndex());
 }
 
 void CollectLineHeights(TicketKind page, FormatConversion& conversion) {
   const auto lines = DesignerPage(page);
-  for (std::size_t n = 0; n < lines.size(); ++n) conversion.lines[n].height = ValueOfItem(*lines[n].height);
+  for (std::size_t n = 0; n < lines.size(); ++n) conversion.lines[n].height = OptionOfItem(lines[n].height->ItemIndex());
 }
 
 void ComputeFontCodes(FormatConversion& conversion) {

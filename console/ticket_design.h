@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "console/symbol_glyphs.h"
-#include "console/ticket_model.h"
+#include "link/ticket_model.h"
 #include "platform/vcl/controls.h"
 
 class TForm1;

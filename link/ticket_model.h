@@ -1,5 +1,6 @@
 // The ticket-format model as plain values: the pages, the kinds of line and
-// what one line holds.
+// what one line holds. The printer's format block and the preview both read
+// it.
 #pragma once
 
 #include <array>
@@ -26,3 +27,13 @@ struct TicketLine {
 
 // The ten lines of one ticket kind, top first.
 using TicketFormat = std::array<TicketLine, 10>;
+
+// A line's kind from its kind group's item; a group with no item (-1) gives
+// none.
+inline std::optional<LineKind> KindOfItem(int item) {
+  return item >= 0 ? std::optional(static_cast<LineKind>(item)) : std::nullopt;
+}
+
+// A size or height option from its group's item: item 0 is 1, and a group
+// with no item counts as its first item.
+inline int OptionOfItem(int item) { return item >= 0 ? item + 1 : 1; }
