@@ -22,7 +22,14 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Register(TForm* form) {
-  if (mainForm_ == nullptr) mainForm_ = form;
+  if (mainForm_ == nullptr) {
+    mainForm_ = form;
+    // A main form deleted before the application (as tests do) is forgotten,
+    // so the next form created becomes the main form.
+    QObject::connect(form, &QObject::destroyed, [this, form] {
+      if (mainForm_ == form) mainForm_ = nullptr;
+    });
+  }
   DispatchEvent(form->OnCreate, form);
 }
 

@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 
 #include "platform/vcl/controls.h"
 #include "platform/vcl/graphics.h"
@@ -17,13 +19,70 @@ constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
 constexpr int kMenuHeight = 19;
 
+// Keeps a scrolled client as large as the viewport and as far right and
+// down as its controls reach, so that the scroll bars cover them all.
+class ScrollRange : public QObject {
+ public:
+  ScrollRange(QScrollArea& area, QWidget& client) : QObject(&area), area_(area), client_(client) {
+    client_.installEventFilter(this);
+    area_.viewport()->installEventFilter(this);
+    for (QObject* child : client_.children()) child->installEventFilter(this);
+    Fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ChildAdded:
+        if (watched == &client_) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ChildRemoved:
+        if (watched != &client_ || event->type() == QEvent::ChildRemoved) Fit();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget* control : client_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      right = std::max(right, control->geometry().right() + 1);
+      bottom = std::max(bottom, control->geometry().bottom() + 1);
+    }
+    const QSize viewport = area_.viewport()->size();
+    client_.resize(std::max(viewport.width(), right), std::max(viewport.height(), bottom));
+  }
+
+  QScrollArea& area_;
+  QWidget& client_;
+};
+
 }  // namespace
 
-TForm::TForm(QWidget* owner) : QMainWindow(owner) {
-  auto* client = new QWidget(this);
-  client->setObjectName("client");
-  setCentralWidget(client);
+TForm::TForm(QWidget* owner) : QMainWindow(owner), client_(new QWidget(this)) {
+  client_->setObjectName("client");
+  setCentralWidget(client_);
 }
+
+void TForm::EnableAutoScroll() {
+  if (qobject_cast<QScrollArea*>(centralWidget()) != nullptr) return;
+  takeCentralWidget();
+  auto* area = new QScrollArea(this);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(client_);
+  new ScrollRange(*area, *client_);
+  setCentralWidget(area);
+}
+
+int TForm::Width() const { return width() + kFrameWidth; }
 
 void TForm::SetCaption(const AnsiString& caption) { setWindowTitle(ToQString(caption)); }
 
@@ -52,11 +111,21 @@ TWindowState TForm::WindowState() const {
   return wsNormal;
 }
 
+// A shown window goes through the window manager's own requests, so that a
+// minimised window comes back on the desktop when it is restored.
 void TForm::SetWindowState(TWindowState state) {
   if (state == WindowState()) return;
-  setWindowState(state == wsMinimized   ? Qt::WindowMinimized
-                 : state == wsMaximized ? Qt::WindowMaximized
-                                        : Qt::WindowNoState);
+  if (!isVisible()) {
+    setWindowState(state == wsMinimized   ? Qt::WindowMinimized
+                   : state == wsMaximized ? Qt::WindowMaximized
+                                          : Qt::WindowNoState);
+    return;
+  }
+  switch (state) {
+    case wsMinimized: showMinimized(); break;
+    case wsMaximized: showMaximized(); break;
+    case wsNormal: showNormal(); break;
+  }
 }
 
 void TForm::Show() {

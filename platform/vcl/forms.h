@@ -19,7 +19,10 @@ class TForm : public QMainWindow {
   explicit TForm(QWidget* owner);
 
   // The client area: the parent of the controls placed on the form.
-  QWidget* Client() const { return centralWidget(); }
+  QWidget* Client() const { return client_; }
+  // Turns on automatic scrolling: the form shows scroll bars when its
+  // controls reach beyond the client area.
+  void EnableAutoScroll();
 
   AnsiString Caption() const { return FromQString(windowTitle()); }
   void SetCaption(const AnsiString& caption);
@@ -27,9 +30,13 @@ class TForm : public QMainWindow {
   // Windows draws around it is not part of the client area.
   void SetDesignBounds(int left, int top, int width, int height);
   void SetClientSize(int width, int height);
+  // The outer width, frame included, as the design gives it.
+  int Width() const;
   void CentreOnScreen();
 
   TWindowState WindowState() const;
+  // Setting the state the form already has does nothing. A hidden form
+  // keeps the state for when it is shown.
   void SetWindowState(TWindowState state);
 
   void Show();
@@ -51,6 +58,9 @@ class TForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* client_;
 };
 
 // A menu item; choosing it runs OnClick through the dispatch point.

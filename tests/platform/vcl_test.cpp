@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -395,6 +397,44 @@ TEST_F(VclTest, PicturesLoadFromBitmapFiles) {
   EXPECT_EQ(bitmap.pixelColor(5, 0), QColor(Qt::black));
   EXPECT_EQ(bitmap.pixelColor(4, 0), QColor(Qt::white));
   EXPECT_EQ(bitmap.pixelColor(5, 2), QColor(Qt::white));
+}
+
+// A form with automatic scrolling reaches as far as its controls do, and
+// follows them when they move.
+TEST_F(VclTest, AutoScrollCoversTheControlsAndFollowsThem) {
+  TForm form(nullptr);
+  form.EnableAutoScroll();
+  form.SetClientSize(300, 200);
+  auto* panel = new TPanel(form.Client());
+  panel->setGeometry(8, 8, 240, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* area = form.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  panel->resize(240, 1000);
+  EXPECT_TRUE(RunUntil([&] { return area->verticalScrollBar()->isVisible(); }));
+  EXPECT_EQ(form.Client()->height(), 1008);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 1008 - area->viewport()->height());
+  panel->resize(240, 30);
+  EXPECT_TRUE(RunUntil([&] { return !area->verticalScrollBar()->isVisible(); }));
+  EXPECT_EQ(form.Client()->height(), area->viewport()->height());
+}
+
+// A hidden form keeps the state it is given for when it is shown; a shown
+// form takes it at once; and the state it already has changes nothing.
+TEST_F(VclTest, WindowStatesOfHiddenAndShownForms) {
+  TForm form(nullptr);
+  form.SetWindowState(wsMaximized);
+  EXPECT_EQ(form.WindowState(), wsMaximized);
+  EXPECT_FALSE(form.Visible());
+  form.show();
+  EXPECT_EQ(form.WindowState(), wsMaximized);
+  for (TWindowState state : {wsMinimized, wsNormal, wsMaximized, wsMaximized, wsNormal}) {
+    form.SetWindowState(state);
+    EXPECT_EQ(form.WindowState(), state);
+    EXPECT_TRUE(form.Visible());
+  }
 }
 
 // A file that cannot be read is an open error, one that holds no bitmap an
