@@ -51,6 +51,9 @@ constexpr std::array kMenuHandlers = {
     MenuHandler{"SetLogo2", &TForm1::SetLogo2Click},
     MenuHandler{"SetLogo3", &TForm1::SetLogo3Click},
     MenuHandler{"ProgameAll1", &TForm1::ProgameAll1Click},
+    MenuHandler{"CoinTicket1", &TForm1::CoinTicket1Click},
+    MenuHandler{"NoteTicket1", &TForm1::NoteTicket1Click},
+    MenuHandler{"PayoutTicket1", &TForm1::PayoutTicket1Click},
 };
 
 // A published field and the designer name of its control.

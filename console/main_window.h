@@ -151,6 +151,11 @@ class TForm1 : public TForm {
   void ProgameAll1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
 
+  // The preview of a designer page.
+  void CoinTicket1Click(TObject* Sender);
+  void NoteTicket1Click(TObject* Sender);
+  void PayoutTicket1Click(TObject* Sender);
+
  private:
   void BuildDesign();
   void BindControls();
