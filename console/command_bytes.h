@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <ctime>
 
+#include "link/printer_years.h"
+
 inline constexpr std::uint8_t ESC = 0x1B;
 inline constexpr std::uint8_t GS = 0x1D;
-
-// The years that the printer's two-digit dates can hold.
-inline constexpr int kFirstPrinterYear = 2002;
-inline constexpr int kLastPrinterYear = 2021;
 
 // ESC 0xF1 and YYMMDDhhmm in ASCII digits; the seconds are not sent.
 std::array<std::uint8_t, 12> DateTimeCommand(const std::tm& local);

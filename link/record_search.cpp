@@ -1,6 +1,7 @@
 #include "link/record_search.h"
 
 #include "link/main_window_controls.h"
+#include "link/printer_years.h"
 #include "link/reply_decoder.h"
 #include "platform/vcl/controls.h"
 
@@ -16,7 +17,26 @@ AnsiString DateLine(std::size_t at) {
          IntToStr(ReceiveBuffer[at + 2]);
 }
 
+// Days of the months before month m of a common year, for m from 1 to 12.
+constexpr std::int32_t kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+constexpr int kLastTwoDigitYear = kLastPrinterYear - 2000;
+
+// Days from 1 January 2002 to 1 January of 2000 + yy.
+std::int32_t DaysBeforeYear(int yy) {
+  if (yy < 3 || yy > kLastTwoDigitYear) return 0;
+  std::int32_t days = 0;
+  for (int year = 2; year < yy; ++year) days += year % 4 == 0 ? 366 : 365;
+  return days;
+}
+
 }  // namespace
+
+std::int32_t ComputeDayNumber(std::uint8_t yy, std::uint8_t mm, std::uint8_t dd) {
+  std::int32_t monthPart = 0;
+  if (mm >= 2 && mm <= 12) monthPart = kDaysBeforeMonth[mm - 1] + (mm >= 3 && yy % 4 == 0 ? 1 : 0);
+  return DaysBeforeYear(yy) + monthPart + dd;
+}
 
 void ReportRecordSearch() {
   TMemoLines& memo = Window.Memo1->Lines;
