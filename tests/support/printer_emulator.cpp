@@ -121,8 +121,6 @@ Bytes SetPrintStatus(Model& m, const Bytes& p) {
   return {};
 }
 
-Bytes SearchRecords(Model&, const Bytes&) { return {0x55}; }
-
 // ESC and the command byte, then the symbol and the 265 bytes that follow.
 constexpr std::size_t kFormatParams = 266;
 
@@ -159,7 +157,6 @@ const PrinterCommand kPrinterCommands[] = {
     {{kEsc, 0xE6}, 1, SetSerialNumberPrinting},
     {{kGs, 0xF6}, 7, SetMultipliers},
     {{kEsc, 0xF7}, 1, SetPrintStatus},
-    {{kGs, 0xF2}, 6, SearchRecords},
     {{kEsc, 0xFD}, kFormatParams, SetFormat<0xFD>},  // coin format
     {{kEsc, 0xFE}, kFormatParams, SetFormat<0xFE>},  // note format
     {{kEsc, 0xFF}, kFormatParams, SetFormat<0xFF>},  // payout format
@@ -283,6 +280,33 @@ void PrinterEmulator::ActAsPrinter() {
   for (const Bytes& command : {Bytes{kGs, 0xF4}, Bytes{kGs, 0xF8}, Bytes{kGs, 0xFA}}) {
     ReplyTo(command, 2, [this, command](const Bytes& params) { return StartLogo(command, params); });
   }
+  ReplyTo({kGs, 0xF2}, 6, [this](const Bytes& params) { return AnswerRecordSearch(params); });
+}
+
+// Called with mutex_ held. A split answer queues its rest behind a pause
+// longer than the 50 ms that end a burst.
+Bytes PrinterEmulator::AnswerRecordSearch(const Bytes& params) {
+  const RecordReport& report = model_.recordReport;
+  if (report.status) return {*report.status};
+  Bytes answer(params.begin(), params.end());
+  answer.push_back(report.exportFlag);
+  answer.push_back(report.decimals);
+  const auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) answer.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  for (const DayTotals& day : report.days) {
+    put(day.coinIn, 4);
+    put(day.noteIn, 4);
+    put(day.payout, 4);
+    put(day.ticketOut, 2);
+  }
+  answer.push_back(report.marker);
+  answer.insert(answer.end(), report.serial.begin(), report.serial.end());
+  if (report.pauseAfter == 0 || report.pauseAfter >= answer.size()) return answer;
+  QueueReply(Bytes(answer.begin() + static_cast<std::ptrdiff_t>(report.pauseAfter), answer.end()),
+             std::chrono::milliseconds(150));
+  answer.resize(report.pauseAfter);
+  return answer;
 }
 
 // Called with mutex_ held: the header gives the size of the rows to come.

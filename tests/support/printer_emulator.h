@@ -69,6 +69,28 @@ class PrinterEmulator {
   // with 0x0A, the 18-symbol set with another byte, or not at all.
   void AnswerSymbolQuery(SymbolSet set);
 
+  // One day of the printer's records.
+  struct DayTotals {
+    std::uint32_t coinIn = 0;
+    std::uint32_t noteIn = 0;
+    std::uint32_t payout = 0;
+    std::uint16_t ticketOut = 0;
+  };
+  // The answer to a record search: the dates asked for, then the days and
+  // the serial-number trailer as they stand here, whatever the dates.
+  struct RecordReport {
+    // 0x00 (no paper) or 0x55 (no record) is sent alone; none: the report.
+    std::optional<std::uint8_t> status = 0x55;
+    std::uint8_t exportFlag = 1;
+    std::uint8_t decimals = 0;
+    std::vector<DayTotals> days;
+    std::uint8_t marker = 1;
+    std::array<std::uint8_t, 12> serial = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2};
+    // Above 0: the answer's first bytes, then the rest after a pause that
+    // ends the burst.
+    std::size_t pauseAfter = 0;
+  };
+
   // What the printer keeps. ActAsPrinter answers from it, and the setting
   // commands change it.
   struct Model {
@@ -98,6 +120,7 @@ class PrinterEmulator {
     bool logoAcknowledges = true;
     bool logoFinishes = true;
     std::vector<Bytes> logos;  // every logo received: header, then its rows
+    RecordReport recordReport;  // the answer to a record search
   };
   // Answers every print, read and setting command of the ZR40 from the
   // model, as the printer does. The model keeps the values it has.
@@ -144,6 +167,7 @@ class PrinterEmulator {
   bool Queue(const Rule& rule, const Bytes& params);
   bool QueueReply(Bytes reply, std::chrono::milliseconds delay);
   Bytes StartLogo(const Bytes& command, const Bytes& params);
+  Bytes AnswerRecordSearch(const Bytes& params);
   void SendLoop();
   void WriteAll(const std::uint8_t* data, std::size_t count);
 

@@ -331,6 +331,33 @@ TEST_F(PrinterEmulatorTest, LogosAreAcknowledgedRowByRowAndKept) {
   EXPECT_EQ(printer_.ModelSnapshot().logos.size(), 4u);
 }
 
+// The dates asked for come back with the flag and decimals, then each day's
+// totals little-endian and the serial-number trailer; or a status alone.
+TEST_F(PrinterEmulatorTest, RecordSearchesAnswerWithTheReport) {
+  printer_.ActAsPrinter();
+  printer_.WithModel([](Model& m) {
+    m.recordReport.status.reset();
+    m.recordReport.decimals = 2;
+    m.recordReport.days = {{0x01020304, 5, 6, 0x0708}, {1, 2, 3, 4}};
+  });
+  const Bytes search{kGs, 0xF2, 13, 5, 7, 13, 5, 8};
+  const Bytes report = Join({{13, 5, 7, 13, 5, 8, 1, 2},
+                             {0x04, 0x03, 0x02, 0x01, 5, 0, 0, 0, 6, 0, 0, 0, 0x08, 0x07},
+                             {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0},
+                             {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}});
+  Write(search);
+  EXPECT_EQ(Collect(report.size()), report);
+
+  printer_.WithModel([](Model& m) { m.recordReport.pauseAfter = 20; });
+  Write(search);
+  EXPECT_EQ(NextBurst(), Bytes(report.begin(), report.begin() + 20));
+  EXPECT_EQ(NextBurst(), Bytes(report.begin() + 20, report.end()));
+
+  printer_.WithModel([](Model& m) { m.recordReport.status = 0x55; });
+  Write(search);
+  EXPECT_EQ(NextBurst(), Bytes{0x55});
+}
+
 TEST(PrinterEmulatorSetupTest, NothingEchoesBeforeTheProgramOpensTheLine) {
   PrinterEmulator printer(3);
   printer.Send({'h', 'e', 'l', 'l', 'o', '\r', '\n'});
