@@ -1,13 +1,8 @@
 #include "platform/vcl/classes.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
-#include <cerrno>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/vcl/application.h"
@@ -36,40 +31,10 @@ void TStringList::LoadFromFile(const AnsiString& fileName) {
   }
 }
 
-namespace {
-
-bool WriteWhole(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The mode a file newly created by this process gets.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
 void TStringList::SaveToFile(const AnsiString& fileName) const {
   std::string text;
   for (const AnsiString& line : lines_) text += line + "\r\n";
-  std::string temporary = fileName + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw EFCreateError("Cannot create file " + fileName);
-  const bool written = fchmod(fd, NewFileMode()) == 0 && WriteWhole(fd, text) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
-    unlink(temporary.c_str());
-    throw EFCreateError("Cannot create file " + fileName);
-  }
+  if (!ReplaceFileContents(fileName, text)) throw EFCreateError("Cannot create file " + fileName);
 }
 
 void TThread::Start() {

@@ -1,12 +1,15 @@
 #include "platform/vcl/sysutils.h"
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QString>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -121,6 +124,41 @@ AnsiString DateToStr(TDateTime value) {
 }
 
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }
+
+namespace {
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The mode a file newly created by this process gets.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
+  std::string temporary = fileName + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const bool written = fchmod(fd, NewFileMode()) == 0 && WriteWhole(fd, bytes) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
 
 namespace {
 

@@ -86,5 +86,10 @@ AnsiString DateToStr(TDateTime value);
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
 
+// Writes the bytes into a temporary file beside `fileName`, which then takes
+// the file's place, so a failed write keeps the old file. Returns whether
+// the file now holds the bytes.
+bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes);
+
 // Holds the calling thread until the given moment, and not longer.
 void SleepUntil(std::chrono::steady_clock::time_point moment);
