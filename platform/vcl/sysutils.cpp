@@ -123,6 +123,11 @@ AnsiString DateToStr(TDateTime value) {
   return FromQString(QLocale::system().toString(ToQDate(value), ShortDateFormat()));
 }
 
+char DecimalSeparator() {
+  const AnsiString separator = FromQString(QLocale::system().decimalPoint());
+  return separator.size() == 1 && separator != "?" ? separator[0] : '.';
+}
+
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }
 
 namespace {

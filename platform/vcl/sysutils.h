@@ -83,6 +83,10 @@ QString ShortDateFormat();
 // The date in ShortDateFormat().
 AnsiString DateToStr(TDateTime value);
 
+// The locale's decimal separator, as number texts show it; '.' when the
+// locale's is not one 8-bit character.
+char DecimalSeparator();
+
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
 
