@@ -21,7 +21,9 @@ class TStringList {
   void LoadFromFile(const AnsiString& fileName);
   // Every line ends in CR LF. The lines go into a temporary file beside the
   // target, which then takes the target's place, so a failed save keeps the
-  // old file. Raises EFCreateError "Cannot create file <name>" on any failure.
+  // old file. A symbolic link stays and its target is replaced; an existing
+  // file keeps its permissions, and one that may not be written is refused.
+  // Raises EFCreateError "Cannot create file <name>" on any failure.
   void SaveToFile(const AnsiString& fileName) const;
 
  private:

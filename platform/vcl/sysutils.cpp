@@ -11,7 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 
 AnsiString FromQString(const QString& text) { return text.toLatin1().toStdString(); }
@@ -150,15 +152,43 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The file a save writes: the name itself, or where its chain of symbolic
+// links ends, so that the link stays and its target gets the bytes. Empty
+// when the chain cannot be followed.
+std::filesystem::path SaveTarget(const AnsiString& fileName) {
+  std::filesystem::path path(fileName);
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return {};
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return {};
+}
+
+// The mode the saved file gets: an existing file's own, else a new file's.
+// Nothing when the existing file may not be written, as writing it in place
+// would fail.
+std::optional<mode_t> SavedFileMode(const std::filesystem::path& target) {
+  struct stat status {};
+  if (stat(target.c_str(), &status) != 0) return NewFileMode();
+  if (access(target.c_str(), W_OK) != 0) return std::nullopt;
+  return status.st_mode & 07777;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
-  std::string temporary = fileName + ".XXXXXX";
+  const std::filesystem::path target = SaveTarget(fileName);
+  const std::optional<mode_t> mode = target.empty() ? std::nullopt : SavedFileMode(target);
+  if (!mode) return false;
+  std::string temporary = target.string() + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
-  const bool written = fchmod(fd, NewFileMode()) == 0 && WriteWhole(fd, bytes) && fsync(fd) == 0;
+  const bool written = fchmod(fd, *mode) == 0 && WriteWhole(fd, bytes) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
+  if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }

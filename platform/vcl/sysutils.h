@@ -91,7 +91,9 @@ char DecimalSeparator();
 AnsiString GetCurrentDir();
 
 // Writes the bytes into a temporary file beside `fileName`, which then takes
-// the file's place, so a failed write keeps the old file. Returns whether
+// the file's place, so a failed write keeps the old file. A symbolic link
+// stays and the file it leads to is replaced; an existing file keeps its
+// permissions, and one that may not be written is refused. Returns whether
 // the file now holds the bytes.
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes);
 

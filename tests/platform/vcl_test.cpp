@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -384,6 +386,80 @@ TEST(StringListTest, AFailedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, previousHandler);
   std::ifstream saved("design.z40", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "a temporary file was left";
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(StringListTest, ASaveKeepsTheFilesPermissions) {
+  TemporaryWorkingDirectory dir;
+  using std::filesystem::perms;
+  std::ofstream("design.z40") << "old\r\n";
+  const perms chosen = perms::owner_read | perms::owner_write | perms::group_read;
+  std::filesystem::permissions("design.z40", chosen);
+  TStringList list;
+  list.Add("new");
+  list.SaveToFile("design.z40");
+  EXPECT_EQ(FileText("design.z40"), "new\r\n");
+  EXPECT_EQ(std::filesystem::status("design.z40").permissions(), chosen);
+
+  const mode_t mask = umask(027);
+  list.SaveToFile("fresh.z40");
+  umask(mask);
+  EXPECT_EQ(std::filesystem::status("fresh.z40").permissions(), chosen);
+}
+
+// The link stays a link, also one relative to its own folder, and the file it
+// names gets the lines.
+TEST(StringListTest, ASaveWritesThroughASymbolicLink) {
+  TemporaryWorkingDirectory dir;
+  std::filesystem::create_directories("links");
+  std::filesystem::create_directories("store");
+  std::ofstream("store/real.z40") << "old\r\n";
+  std::filesystem::create_symlink("../store/real.z40", "links/design.z40");
+  std::filesystem::create_symlink("design.z40", "links/again.z40");
+  TStringList list;
+  list.Add("new");
+  list.SaveToFile("links/again.z40");
+  EXPECT_TRUE(std::filesystem::is_symlink("links/again.z40"));
+  EXPECT_TRUE(std::filesystem::is_symlink("links/design.z40"));
+  EXPECT_EQ(FileText("store/real.z40"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("store"), {}), 1);
+
+  std::filesystem::create_symlink("loop.z40", "loop.z40");
+  EXPECT_THROW(list.SaveToFile("loop.z40"), EFCreateError);
+}
+
+// Saving over a file that may not be written fails, as writing it in place
+// would. Returns 0 when it does, run without root's rights, which write any
+// file.
+int SaveOverAWriteProtectedFile() {
+  if (geteuid() == 0 && setuid(65534) != 0) return 10;
+  char folder[] = "/tmp/zr40-protected-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 11;
+  const std::string file = std::string(folder) + "/design.z40";
+  std::ofstream(file) << "old\r\n";
+  chmod(file.c_str(), 0444);
+  TStringList list;
+  list.Add("new");
+  int result = 0;
+  try {
+    list.SaveToFile(file);
+    result = 1;
+  } catch (const EFCreateError& error) {
+    if (error.Message() != "Cannot create file " + file) result = 2;
+  }
+  if (FileText(file) != "old\r\n") result = 3;
+  if (std::distance(std::filesystem::directory_iterator(folder), {}) != 1) result = 4;
+  std::filesystem::remove_all(folder);
+  return result;
+}
+
+TEST(StringListTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+  EXPECT_EXIT(std::_Exit(SaveOverAWriteProtectedFile()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(VclTest, PicturesLoadFromBitmapFiles) {
