@@ -41,6 +41,8 @@ constexpr std::array kMenuHandlers = {
     MenuHandler{"FullCut2", &TForm1::FullCut2Click},
     MenuHandler{"PartCut2", &TForm1::PartCut2Click},
     MenuHandler{"EraseSummary", &TForm1::EraseSummaryClick},
+    MenuHandler{"SaveTicketFormat1", &TForm1::SaveTicketFormat1Click},
+    MenuHandler{"LoadTicketFormat1", &TForm1::LoadTicketFormat1Click},
     MenuHandler{"DailyHistoryReport1", &TForm1::DailyHistoryReport1Click},
     MenuHandler{"ReadWriteSerialnumber1", &TForm1::ReadWriteSerialnumber1Click},
     MenuHandler{"N2", &TForm1::N2Click},

@@ -141,6 +141,10 @@ class TForm1 : public TForm {
   void Image2Click(TObject* Sender);
   void Image3Click(TObject* Sender);
 
+  // The ticket-format file.
+  void SaveTicketFormat1Click(TObject* Sender);
+  void LoadTicketFormat1Click(TObject* Sender);
+
   // The format and logo downloads, the download-all sequence and "Cancel".
   void SetCoinClick(TObject* Sender);
   void SetNoteClick(TObject* Sender);
