@@ -29,6 +29,10 @@ struct LogoSlot {
 // caller's mistake.
 LogoSlot LogoSlotOf(int slot);
 
+class TImage;
+// Fills a logo page's picture with white, at the size it has; no prompt.
+void BlankPicture(TImage& picture);
+
 // The most pixel data a logo may have: 341 rows of 48 bytes.
 inline constexpr std::uint32_t kLogoDataLimit = 16384;
 

@@ -4,6 +4,12 @@
 #include "console/main_window.h"
 #include "platform/vcl/dialogs.h"
 
+void BlankPicture(TImage& picture) {
+  TCanvas& canvas = picture.Canvas();
+  canvas.BrushColor = Qt::white;
+  canvas.FillRect(canvas.ClipRect());
+}
+
 namespace {
 
 // Slot 1 asks to try again where slots 2 and 3 do not.
@@ -32,9 +38,7 @@ void ChooseLogo(int slot, TImage& picture) {
     return;
   }
   logo.path = "";
-  TCanvas& canvas = picture.Canvas();
-  canvas.BrushColor = Qt::white;
-  canvas.FillRect(canvas.ClipRect());
+  BlankPicture(picture);
   ShowMessage(RefusalMessage(*refused, slot));
 }
 

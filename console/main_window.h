@@ -101,6 +101,16 @@ class TForm1 : public TForm {
   void Button2Click(TObject* Sender);
   void Button4Click(TObject* Sender);
 
+  // The Clear menu.
+  void MessageWindow1Click(TObject* Sender);
+  void Logo11Click(TObject* Sender);
+  void Logo21Click(TObject* Sender);
+  void Logo31Click(TObject* Sender);
+  void CoinTicketFormat1Click(TObject* Sender);
+  void NoteTicketFormat1Click(TObject* Sender);
+  void PayoutTicketFormat1Click(TObject* Sender);
+  void All1Click(TObject* Sender);
+
   // The designer: one kind handler per line, the decimals check and the
   // "Symbol" box.
   void RadioGroup20Click(TObject* Sender);
