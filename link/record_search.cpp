@@ -1,6 +1,7 @@
 #include "link/record_search.h"
 
 #include "link/main_window_controls.h"
+#include "link/period_report.h"
 #include "link/printer_years.h"
 #include "link/reply_decoder.h"
 #include "platform/vcl/controls.h"
@@ -9,6 +10,10 @@ namespace {
 
 constexpr std::uint8_t kNoPaper = 0x00;
 constexpr std::uint8_t kNoRecord = 0x55;
+// The export flag's value that asks for the workbook, and the bytes up to
+// and with the decimals, which the export needs whole.
+constexpr std::uint8_t kExport = 1;
+constexpr std::size_t kExportHeaderBytes = 8;
 
 // "     2005/3/7": the year's two digits, month and day without padding.
 AnsiString DateLine(std::size_t at) {
@@ -38,7 +43,7 @@ std::int32_t ComputeDayNumber(std::uint8_t yy, std::uint8_t mm, std::uint8_t dd)
   return DaysBeforeYear(yy) + monthPart + dd;
 }
 
-void ReportRecordSearch() {
+void ReportRecordSearch(std::size_t received) {
   TMemoLines& memo = Window.Memo1->Lines;
   if (ReceiveBuffer[0] == kNoPaper || ReceiveBuffer[0] == kNoRecord) {
     memo.Add(ReceiveBuffer[0] == kNoPaper ? "Printer have no paper ." : "No record be found .");
@@ -51,4 +56,5 @@ void ReportRecordSearch() {
   memo.Add(DateLine(3));
   ProgressLineIndex = memo.Count();
   memo.Add("");
+  if (received >= kExportHeaderBytes && ReceiveBuffer[6] == kExport) ExportPeriodReport(received);
 }

@@ -1,11 +1,13 @@
 // The answer to the record search over a date range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// Reports the record-search reply that lies in ReceiveBuffer: no paper, no
-// record, or the period the printer selected.
-void ReportRecordSearch();
+// Reports the record-search reply that lies in ReceiveBuffer, `received`
+// bytes long: no paper, no record, or the period the printer selected; and
+// saves the period's days as a workbook when the printer asks for it.
+void ReportRecordSearch(std::size_t received);
 
 // The printer's day number of a two-digit year, a month and a day: the days
 // since 31 December 2001 for the dates of the printer's years. Only the

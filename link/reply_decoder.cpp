@@ -199,7 +199,7 @@ void SummaryReportReply(std::size_t, const char*) {
   Add("");
 }
 
-void RecordSearchReply(std::size_t, const char*) { ReportRecordSearch(); }
+void RecordSearchReply(std::size_t n, const char*) { ReportRecordSearch(n); }
 
 void PrintResultReply(std::size_t, const char* finished) {
   if (B[0] == 0) {

@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -128,6 +132,16 @@ AnsiString DateToStr(TDateTime value) {
 char DecimalSeparator() {
   const AnsiString separator = FromQString(QLocale::system().decimalPoint());
   return separator.size() == 1 && separator != "?" ? separator[0] : '.';
+}
+
+AnsiString FloatToStr(double value) {
+  char rounded[32];
+  std::snprintf(rounded, sizeof rounded, "%.15g", value);
+  char text[400];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, std::strtod(rounded, nullptr), std::chars_format::fixed);
+  AnsiString result(text, error == std::errc() ? end : text);
+  std::replace(result.begin(), result.end(), '.', DecimalSeparator());
+  return result;
 }
 
 AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }

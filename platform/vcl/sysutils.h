@@ -87,6 +87,11 @@ AnsiString DateToStr(TDateTime value);
 // locale's is not one 8-bit character.
 char DecimalSeparator();
 
+// The shortest decimal text of the value rounded to 15 significant digits,
+// with DecimalSeparator() and no exponent or thousands separator; a whole
+// value has no separator: 12.5, 5, 0.001.
+AnsiString FloatToStr(double value);
+
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
 

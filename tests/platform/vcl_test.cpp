@@ -604,6 +604,15 @@ TEST_F(VclTest, GroupCaptionIsTealWhileItsControlsKeepTheFormFont) {
   EXPECT_TRUE(tealFound);
 }
 
+TEST(FloatTextTest, IsTheShortestDecimalTextOfFifteenDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {12.5, "12.5"},          {5, "5"},   {0.1 + 0.2, "0.3"},  {1.0 / 3, "0.333333333333333"},
+      {4294967295, "4294967295"}, {1e-12, "0.000000000001"}, {-2.25, "-2.25"}, {0, "0"},
+      {123456789012345678.0, "123456789012346000"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text) << value;
+}
+
 TEST(DateTest, ShortDatesAndThePickerShowTheWholeYear) {
   EXPECT_TRUE(ShortDateFormat().contains("yyyy")) << ShortDateFormat().toStdString();
   EXPECT_NE(DateToStr(EncodeDate(2013, 5, 31)).find("2013"), std::string::npos);
