@@ -246,6 +246,13 @@ bool WaitReadable(int fd, int timeoutMs) {
   }
 }
 
+// Blocks until Close raises the signal.
+void WaitForClose(const CloseSignal& closeSignal) {
+  pollfd p{closeSignal.Fd(), POLLIN, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 std::string ResolvePortPath(const std::string& portName) {
@@ -305,8 +312,13 @@ bool WaitForInput(Handle h) {
       rc = poll(p, 2, -1);
     } while (rc < 0 && errno == EINTR);
     // A hung-up terminal also reports POLLIN, yet has nothing to read.
-    const bool dead = (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || p[1].revents;
-    if (rc > 0 && (p[0].revents & POLLIN) && !dead) return true;
+    const bool hungUp = p[0].revents & (POLLHUP | POLLERR | POLLNVAL);
+    if (rc > 0 && (p[0].revents & POLLIN) && !hungUp && !p[1].revents) return true;
+    // A hang-up is for good (the device went away, or the far end of a
+    // pseudo-terminal closed), and poll would report it again at once: wait
+    // in the kernel for the close instead.
+    if (hungUp && !p[1].revents) WaitForClose(*port->closeSignal);
+    return false;
   }
   std::this_thread::sleep_for(kDeadHandleBackOff);
   return false;

@@ -37,10 +37,11 @@ bool SetReadInterval(Handle h, int milliseconds);
 // refused and the port keeps its settings.
 bool ApplyMode(Handle h, const std::string& mode);
 
-// Blocks in the kernel until input waits on the port. Returns false,
-// after a short back-off so that callers looping on it do not spin, when
-// the handle is not open, the line has hung up, or another thread closes
-// the port meanwhile.
+// Blocks in the kernel until input waits on the port. Returns false when
+// another thread closes the port meanwhile; on a line that has hung up it
+// keeps waiting, in the kernel, until then. Returns false after a short
+// back-off, so that callers looping on it do not spin, when the handle is
+// not open.
 bool WaitForInput(Handle h);
 
 // The number of received bytes waiting in the driver; -1 when the handle

@@ -505,15 +505,19 @@ TEST_F(PortTest, CloseReleasesAWaitInAnotherThread) {
   EXPECT_FALSE(waiting.get().result);
 }
 
-TEST_F(PortTest, HungUpLineMakesWaitBackOffAndFail) {
+// The far end gone for good: poll would report the hang-up at once, over
+// and over, so the wait sleeps in the kernel until the port is closed.
+TEST_F(PortTest, HungUpLineWaitsWithoutSpinningUntilClosed) {
   printer_.reset();
-  for (int i = 0; i < 2; ++i) {
-    const auto start = Clock::now();
-    EXPECT_FALSE(comm::WaitForInput(port_));
-    EXPECT_GE(Milliseconds(Clock::now() - start), 90.0);
-  }
   std::uint8_t buffer[8];
   EXPECT_LE(comm::Read(port_, buffer, sizeof buffer), 0);
+  auto waiting = WaitInThread(port_);
+  EXPECT_EQ(waiting.wait_for(1s), std::future_status::timeout);
+  ASSERT_TRUE(comm::Close(port_));
+  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+  const WaitOutcome outcome = waiting.get();
+  EXPECT_FALSE(outcome.result);
+  EXPECT_LT(outcome.cpuMs, 5.0);
 }
 
 // ---- Handles that are not open ports ----------------------------------
