@@ -213,12 +213,35 @@ void PrinterEmulator::LinkAsCom(int comNumber) {
   ownsComDirVariable_ = true;
 }
 
-void PrinterEmulator::Release() {
-  if (reader_.joinable()) {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t n = write(wakePipe_[1], &stop, 1);
-    reader_.join();
+void PrinterEmulator::StopReader() {
+  if (!reader_.joinable()) return;
+  char wake = 0;
+  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &wake, 1);
+  reader_.join();
+  n = read(wakePipe_[0], &wake, 1);
+}
+
+void PrinterEmulator::HangUp() {
+  StopReader();
+  const std::lock_guard lock(writeMutex_);
+  for (int* fd : {&master_, &slave_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
+}
+
+void PrinterEmulator::Reconnect() {
+  {
+    const std::lock_guard lock(writeMutex_);
+    OpenTerminal();
+  }
+  unlink(linkPath_.c_str());
+  if (symlink(devicePath_.c_str(), linkPath_.c_str()) != 0) ThrowErrno("symlink");
+  reader_ = std::thread(&PrinterEmulator::ReadLoop, this);
+}
+
+void PrinterEmulator::Release() {
+  StopReader();
   if (sender_.joinable()) {
     {
       const std::lock_guard lock(mutex_);
@@ -470,6 +493,7 @@ void PrinterEmulator::SendLoop() {
 
 void PrinterEmulator::WriteAll(const std::uint8_t* data, std::size_t count) {
   const std::lock_guard lock(writeMutex_);
+  if (master_ < 0) return;  // the line is gone
   std::size_t sent = 0;
   while (sent < count) {
     const ssize_t n = write(master_, data + sent, count - sent);

@@ -43,6 +43,14 @@ class PrinterEmulator {
   // Sends the bytes one by one with `gap` between them.
   void SendPaced(const Bytes& bytes, std::chrono::milliseconds gap);
 
+  // The printer end of the line vanishes: the pseudo-terminal closes, which
+  // hangs up the program's side of it for good, and COMn points at nothing.
+  // What is sent or answered meanwhile is lost.
+  void HangUp();
+  // The line is back as a new pseudo-terminal under the same COMn, as a USB
+  // serial adapter plugged in again is a new device under its old name.
+  void Reconnect();
+
   // Computes the reply to a command from its parameter bytes; an empty
   // reply means: stay silent. Called with the emulator locked, so it must
   // not call back into the emulator.
@@ -161,6 +169,7 @@ class PrinterEmulator {
   void OpenTerminal();
   void LinkAsCom(int comNumber);
   void Release();
+  void StopReader();
   void ReadLoop();
   void Answer(const Bytes& received);
   const Rule* LongestMatch() const;
