@@ -202,10 +202,12 @@ void WriteSheet(RecordWriter& writer, const Sheet& sheet, const StringTable& str
   WriteBof(writer, kWorksheetSubstream);
   // Automatic page breaks shown, outline symbols and their summaries below and right.
   writer.Record(kWsBool, Body([](Bytes& b) { b.U16(0x04C1); }));
-  for (const auto& [column, width] : sheet.columnWidths) {
+  for (const std::pair<const int, int>& columnWidth : sheet.columnWidths) {
+    const auto column = static_cast<std::uint16_t>(columnWidth.first);
+    const auto width = static_cast<std::uint16_t>(columnWidth.second * 256);
     writer.Record(kColInfo, Body([&](Bytes& b) {
-      b.U16(static_cast<std::uint16_t>(column)).U16(static_cast<std::uint16_t>(column));
-      b.U16(static_cast<std::uint16_t>(width * 256)).U16(kCellXf).U16(0).U16(0);
+      b.U16(column).U16(column);
+      b.U16(width).U16(kCellXf).U16(0).U16(0);
     }));
   }
   std::uint32_t firstRow = 0, lastRow = 0;
