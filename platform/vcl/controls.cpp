@@ -162,14 +162,19 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
 
 TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}
 
-// Only the caption is teal: the colour goes into this drawing's palette
+void TGroupBox::SetCaptionColor(const QColor& color) {
+  captionColor_ = color;
+  update();
+}
+
+// Only the caption takes the colour: it goes into this drawing's palette
 // alone, so the controls inside keep black text and the form's font (a style
 // sheet would cut them off from the font).
 void TGroupBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  option.palette.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
+  option.palette.setColor(QPalette::WindowText, captionColor_);
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 

@@ -112,13 +112,17 @@ class TBitBtn : public TButton {
   using TButton::TButton;
 };
 
-// Group captions are drawn in teal.
+// Group captions are drawn in teal unless given another colour.
 class TGroupBox : public QGroupBox {
  public:
   explicit TGroupBox(QWidget* parent);
+  void SetCaptionColor(const QColor& color);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor captionColor_{0x00, 0x80, 0x80};
 };
 
 class TPanel : public QFrame {

@@ -586,6 +586,19 @@ TEST_F(VclTest, TimerEnablingARunningTimerKeepsItsInterval) {
   EXPECT_FALSE(timer.Enabled());
 }
 
+const QColor kTeal(0x00, 0x80, 0x80);
+
+// Whether the caption line of the drawn group shows the colour.
+bool CaptionShows(TGroupBox& group, const QColor& colour) {
+  const QImage drawn = group.grab().toImage();
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixelColor(x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
 TEST_F(VclTest, GroupCaptionIsTealWhileItsControlsKeepTheFormFont) {
   parent.setFont(DesignFont("Times New Roman", 13, true));
   TGroupBox group(&parent);
@@ -594,14 +607,12 @@ TEST_F(VclTest, GroupCaptionIsTealWhileItsControlsKeepTheFormFont) {
   TLabel label(&group);
   label.SetCaption("Beginning Date");
   EXPECT_EQ(label.font(), parent.font());
-  EXPECT_NE(label.palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
+  EXPECT_NE(label.palette().color(QPalette::WindowText), kTeal);
+  EXPECT_TRUE(CaptionShows(group, kTeal));
 
-  const QImage drawn = group.grab().toImage();
-  bool tealFound = false;
-  for (int y = 0; y < 20 && !tealFound; ++y) {
-    for (int x = 0; x < drawn.width() && !tealFound; ++x) tealFound = drawn.pixelColor(x, y) == QColor(0x00, 0x80, 0x80);
-  }
-  EXPECT_TRUE(tealFound);
+  group.SetCaptionColor(Qt::black);
+  EXPECT_FALSE(CaptionShows(group, kTeal));
+  EXPECT_TRUE(CaptionShows(group, Qt::black));
 }
 
 TEST(FloatTextTest, IsTheShortestDecimalTextOfFifteenDigits) {
