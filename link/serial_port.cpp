@@ -1,7 +1,6 @@
 #include "link/serial_port.h"
 
-#include <array>
-
+#include "link/com_port_name.h"
 #include "link/main_window_controls.h"
 #include "link/rs232_thread.h"
 #include "platform/vcl/controls.h"
@@ -12,14 +11,12 @@ const char* PortSettings = "38400,N,8,1";
 RS232* ReceiveThread = nullptr;
 
 namespace {
-constexpr std::array<const char*, 9> kPortNames = {"COM1", "COM2", "COM3", "COM4", "COM5",
-                                                   "COM6", "COM7", "COM8", "COM9"};
 // A read returns once this long passes without a further byte: one burst.
 constexpr int kReadIntervalMs = 50;
 }  // namespace
 
 void SetPortNameFromItem(int itemIndex) {
-  if (itemIndex >= 0 && itemIndex < static_cast<int>(kPortNames.size())) PortName = kPortNames[itemIndex];
+  if (const char* name = ComPortName(itemIndex)) PortName = name;
 }
 
 void OpenPort() {
