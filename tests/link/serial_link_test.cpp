@@ -4,9 +4,7 @@
 #include <termios.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTest>
-#include <QWheelEvent>
 #include <functional>
 #include <thread>
 
@@ -56,44 +54,23 @@ struct PortChoiceCase {
 
 std::ostream& operator<<(std::ostream& out, const PortChoiceCase& row) { return out << row.name; }
 
-// Tabs into the box, which selects its text.
-void FocusBox(TComboBox& box) {
-  QApplication::setActiveWindow(box.window());
-  box.setFocus(Qt::TabFocusReason);
-  box.lineEdit()->selectAll();
-}
-
-void TypeIntoFocusedBox(TComboBox& box, const char* text) {
-  FocusBox(box);
-  QTest::keyClicks(&box, text);
-  EXPECT_EQ(box.currentText().toStdString(), text);
-}
-
 const PortChoiceCase kPortChoices[] = {
-    {"WheelNotchChoosesNothing",
-     [](TComboBox& box) {
-       // Over the arrow, beside the edit part.
-       const QPointF at(box.width() - 4, box.height() / 2);
-       QWheelEvent notch(at, box.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-       QApplication::sendEvent(&box, &notch);
-     },
-     {}},
+    {"WheelNotchChoosesNothing", TurnWheelOver, {}},
     {"TypedTextLeftBehindChoosesNothing",
      [](TComboBox& box) {
-       TypeIntoFocusedBox(box, "COM 3");
+       TypeIntoComboBox(box, "COM 3");
        Form1->Memo1->setFocus();
      },
      {}},
     {"TypedTextAndEnterChoose",
      [](TComboBox& box) {
-       TypeIntoFocusedBox(box, "COM 3");
+       TypeIntoComboBox(box, "COM 3");
        QTest::keyClick(&box, Qt::Key_Return);
      },
      {"COM3  open now", ""}},
     {"ArrowKeyChooses",
      [](TComboBox& box) {
-       FocusBox(box);
+       FocusComboBox(box);
        QTest::keyClick(&box, Qt::Key_Down);
      },
      {"can't open  COM1", ""}},

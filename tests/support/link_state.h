@@ -4,16 +4,10 @@
 // that a case shows what it reads beyond its own burst.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "link/port_handle.h"
 #include "link/protocol_state.h"
 #include "link/reply_decoder.h"
-
-// The byte that the pattern leaves at a position of ReceiveBuffer: none of
-// them means anything to the decoder in any position.
-constexpr std::uint8_t LeftoverByte(std::size_t at) { return static_cast<std::uint8_t>(0xE0 + at % 16); }
+#include "tests/support/leftover_bytes.h"
 
 inline void ResetLinkState() {
   ResetProtocolState();
@@ -24,5 +18,5 @@ inline void ResetLinkState() {
   LogoRowCount = 0;
   LogoRowIndex = 0;
   ProgressLineIndex = 0;
-  for (std::size_t at = 0; at < ReceiveBuffer.size(); ++at) ReceiveBuffer[at] = LeftoverByte(at);
+  FillWithLeftovers(ReceiveBuffer);
 }

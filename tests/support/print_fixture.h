@@ -28,6 +28,7 @@
 #include "tests/support/local_time.h"
 #include "tests/support/printer_emulator.h"
 #include "tests/support/qt_test.h"
+#include "tests/support/receive_thread.h"
 
 // What stands at "comm.ini" in the folder the program starts in.
 enum class CommIni { File, Missing, Folder };
@@ -51,7 +52,7 @@ class PrintTest : public ::testing::Test {
   }
 
   ~PrintTest() override {
-    StopReceiveThread();
+    StopReceiveThread(ReceiveThread);
     delete AboutBox;
     delete Form3;
     delete Form1;
@@ -71,18 +72,4 @@ class PrintTest : public ::testing::Test {
 
  private:
   static constexpr int kNeverMs = 24 * 60 * 60 * 1000;
-
-  // Ends the receive thread of the port the test opened, once it has handed
-  // over its last burst, and leaves the program without a port.
-  static void StopReceiveThread() {
-    if (ReceiveThread != nullptr) {
-      const auto ended = std::make_shared<bool>(false);
-      ReceiveThread->OnTerminate = [ended] { *ended = true; };
-      ReceiveThread->Terminate();
-      ClosePort();
-      EXPECT_TRUE(RunUntil([ended] { return *ended; })) << "the receive thread did not end";
-      ReceiveThread = nullptr;
-    }
-    PortHandle = comm::kNoHandle;
-  }
 };

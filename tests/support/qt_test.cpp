@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 
 #include "platform/vcl/application.h"
@@ -64,6 +67,26 @@ std::vector<std::string> MemoLines(const TMemo& memo) {
 void ChooseComboItem(TComboBox& combo, int index) {
   combo.setCurrentIndex(index);
   emit combo.activated(index);
+}
+
+void FocusComboBox(TComboBox& combo) {
+  QApplication::setActiveWindow(combo.window());
+  combo.setFocus(Qt::TabFocusReason);
+  combo.lineEdit()->selectAll();
+}
+
+void TypeIntoComboBox(TComboBox& combo, const char* text) {
+  FocusComboBox(combo);
+  QTest::keyClicks(&combo, text);
+  EXPECT_EQ(combo.currentText().toStdString(), text);
+}
+
+void TurnWheelOver(TComboBox& combo) {
+  // Over the arrow, beside the edit part.
+  const QPointF at(combo.width() - 4, combo.height() / 2);
+  QWheelEvent notch(at, combo.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&combo, &notch);
 }
 
 TemporaryWorkingDirectory::TemporaryWorkingDirectory() : previous_(QDir::currentPath()) {

@@ -43,6 +43,12 @@ std::vector<std::string> MemoLines(const TMemo& memo);
 
 // Picks an item of a combo box as the user does with the mouse.
 void ChooseComboItem(TComboBox& combo, int index);
+// Tabs into a combo box, which selects its text.
+void FocusComboBox(TComboBox& combo);
+// Types the text into a combo box that it first tabs into.
+void TypeIntoComboBox(TComboBox& combo, const char* text);
+// Turns the mouse wheel one notch over a combo box's arrow.
+void TurnWheelOver(TComboBox& combo);
 
 // A fresh empty folder that is the current directory until the test ends.
 class TemporaryWorkingDirectory {
