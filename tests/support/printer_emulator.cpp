@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -33,6 +34,25 @@ constexpr std::size_t kVersionLength = 15;
 constexpr std::uint8_t kBlockAck = 0x42;
 constexpr std::uint8_t kLogoFinished = 0xAB;
 constexpr std::size_t kLogoRowBytes = 48;
+
+// The serial-number mode: requests open with the preamble, replies with the
+// header, whose byte 3 is the frame's length.
+constexpr std::array<std::uint8_t, 3> kSerialPreamble = {0x1B, 0x53, 0x4E};
+constexpr std::uint8_t kSerialRead = 0x51;
+constexpr std::uint8_t kSerialWrite = 0x49;
+constexpr std::size_t kSerialDigits = 12;
+constexpr std::size_t kSerialFrameLength = 36;
+constexpr std::array<std::uint8_t, 6> kSerialHeader = {0x02, 0x53, 0x4E, kSerialFrameLength, 0x5A, 0x52};
+// A request: the preamble and the command byte.
+Bytes SerialRequest(std::uint8_t command) {
+  Bytes request(kSerialPreamble.begin(), kSerialPreamble.end());
+  request.push_back(command);
+  return request;
+}
+// A start bit, 8 data bits and a stop bit at 2400 baud.
+constexpr auto kSerialByteTime = std::chrono::nanoseconds(10'000'000'000 / 2400);
+// Longer than the 50 ms of quiet that ends a burst for the program.
+constexpr auto kBurstGap = std::chrono::milliseconds(100);
 
 void AppendLittleEndian(Bytes& out, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
@@ -284,10 +304,15 @@ void PrinterEmulator::ReplyTo(const Bytes& command, const Bytes& reply,
 
 void PrinterEmulator::ReplyTo(const Bytes& command, std::size_t paramCount, Responder respond,
                               std::chrono::milliseconds delay) {
-  Rule rule{command, paramCount, std::move(respond), delay};
+  AddRule({command, paramCount,
+           [respond = std::move(respond)](const Bytes& params) { return Outgoing{respond(params), {}, {}}; }, delay});
+}
+
+// A later rule for the same command replaces the earlier one.
+void PrinterEmulator::AddRule(Rule rule) {
   const std::lock_guard lock(mutex_);
   const auto same = std::find_if(rules_.begin(), rules_.end(),
-                                 [&](const Rule& r) { return r.command == command; });
+                                 [&](const Rule& r) { return r.command == rule.command; });
   if (same != rules_.end()) {
     *same = std::move(rule);
   } else {
@@ -326,7 +351,7 @@ Bytes PrinterEmulator::AnswerRecordSearch(const Bytes& params) {
   answer.push_back(report.marker);
   answer.insert(answer.end(), report.serial.begin(), report.serial.end());
   if (report.pauseAfter == 0 || report.pauseAfter >= answer.size()) return answer;
-  QueueReply(Bytes(answer.begin() + static_cast<std::ptrdiff_t>(report.pauseAfter), answer.end()),
+  QueueReply({Bytes(answer.begin() + static_cast<std::ptrdiff_t>(report.pauseAfter), answer.end()), {}, {}},
              std::chrono::milliseconds(150));
   answer.resize(report.pauseAfter);
   return answer;
@@ -349,6 +374,67 @@ Bytes PrinterEmulator::StartLogo(const Bytes& command, const Bytes& params) {
   }
   if (!model_.logoAcknowledges) return {};
   return {rows == 0 && model_.logoFinishes ? kLogoFinished : kBlockAck};
+}
+
+void PrinterEmulator::ActAsSerialNumberPrinter() {
+  const Bytes read = SerialRequest(kSerialRead);
+  Bytes readTwice = read;
+  readTwice.insert(readTwice.end(), read.begin(), read.end());
+  const Bytes write = SerialRequest(kSerialWrite);
+  AddRule({readTwice, 0, [this](const Bytes&) { return AnswerSerialNumberRead(); }, {}});
+  // The rest of the request (digits and terminator), then its copy.
+  const std::size_t paramCount = kSerialDigits + 1 + write.size() + kSerialDigits + 1;
+  AddRule({write, paramCount, [this](const Bytes& params) { return AnswerSerialNumberWrite(params); }, {}});
+}
+
+Bytes PrinterEmulator::SerialNumberFrame(const Bytes& digits, std::uint8_t filler, FrameFault fault) {
+  Bytes frame(kSerialFrameLength - 1, filler);
+  std::copy(kSerialHeader.begin(), kSerialHeader.end(), frame.begin());
+  if (fault == FrameFault::Header) frame[1] ^= 0x01;
+  std::copy_n(digits.begin(), std::min(digits.size(), kSerialDigits), frame.begin() + kSerialHeader.size());
+  std::uint8_t sum = 0;
+  for (const std::uint8_t byte : frame) sum = std::uint8_t(sum + byte);
+  frame.push_back(fault == FrameFault::Checksum ? std::uint8_t(sum + 1) : sum);
+  return frame;
+}
+
+// Called with mutex_ held.
+bool PrinterEmulator::LineInSerialNumberMode() const {
+  termios t;
+  if (tcgetattr(slave_, &t) != 0) return false;
+  return cfgetospeed(&t) == B2400 && cfgetispeed(&t) == B2400 && (t.c_cflag & CSIZE) == CS8 &&
+         !(t.c_cflag & PARENB) && !(t.c_cflag & CSTOPB);
+}
+
+namespace {
+
+Bytes Frames(const Bytes& digits, const PrinterEmulator::SerialNumberAnswer& answer) {
+  const Bytes frame = PrinterEmulator::SerialNumberFrame(digits, 0x00, answer.fault);
+  Bytes frames;
+  for (int i = 0; i < answer.frames; ++i) frames.insert(frames.end(), frame.begin(), frame.end());
+  return frames;
+}
+
+}  // namespace
+
+// Called with mutex_ held.
+PrinterEmulator::Outgoing PrinterEmulator::AnswerSerialNumberRead() {
+  if (!LineInSerialNumberMode()) return {};
+  return {Frames(model_.serialNumber, model_.readAnswer), model_.readAnswer.bursts, kSerialByteTime};
+}
+
+// Called with mutex_ held: the digits and terminator of the request, then its
+// copy, which must repeat it.
+PrinterEmulator::Outgoing PrinterEmulator::AnswerSerialNumberWrite(const Bytes& params) {
+  if (!LineInSerialNumberMode()) return {};
+  const Bytes digits(params.begin(), params.begin() + kSerialDigits);
+  Bytes request = SerialRequest(kSerialWrite);
+  request.insert(request.end(), params.begin(), params.begin() + kSerialDigits + 1);
+  const Bytes copy(params.begin() + kSerialDigits + 1, params.end());
+  if (params[kSerialDigits] != 0x00 || copy != request) return {};
+  model_.serialNumber = digits;
+  model_.serialNumberWrites.push_back(digits);
+  return {Frames(digits, model_.writeAnswer), model_.writeAnswer.bursts, kSerialByteTime};
 }
 
 void PrinterEmulator::WithModel(const std::function<void(Model&)>& change) {
@@ -420,7 +506,7 @@ void PrinterEmulator::Answer(const Bytes& received) {
       data_->block.push_back(byte);
       if (data_->block.size() < data_->blockSize) continue;
       const bool last = --data_->blocksLeft == 0;
-      queued |= QueueReply(data_->respond(data_->block, last), std::chrono::milliseconds(0));
+      queued |= QueueReply({data_->respond(data_->block, last), {}, {}}, std::chrono::milliseconds(0));
       data_->block.clear();
       if (last) data_.reset();
       continue;
@@ -464,8 +550,8 @@ bool PrinterEmulator::Queue(const Rule& rule, const Bytes& params) {
 }
 
 // Called with mutex_ held. False for an empty reply.
-bool PrinterEmulator::QueueReply(Bytes reply, std::chrono::milliseconds delay) {
-  if (reply.empty()) return false;
+bool PrinterEmulator::QueueReply(Outgoing reply, std::chrono::milliseconds delay) {
+  if (reply.bytes.empty()) return false;
   outbox_.emplace(Clock::now() + delay, std::move(reply));
   return true;
 }
@@ -483,11 +569,43 @@ void PrinterEmulator::SendLoop() {
       outboxCv_.wait_until(lock, due);
       continue;
     }
-    const Bytes reply = std::move(outbox_.begin()->second);
+    const Outgoing reply = std::move(outbox_.begin()->second);
     outbox_.erase(outbox_.begin());
-    lock.unlock();
-    WriteAll(reply.data(), reply.size());
-    lock.lock();
+    SendOutgoing(reply, lock);
+  }
+}
+
+// Called with mutex_ held through `lock`, which is released while writing
+// and waiting; a stop ends the waits.
+void PrinterEmulator::SendOutgoing(const Outgoing& reply, std::unique_lock<std::mutex>& lock) {
+  const auto waitUntil = [&](Clock::time_point moment) {
+    return !outboxCv_.wait_until(lock, moment, [this] { return stopping_; });
+  };
+  // What the sizes given leave over goes out as one more burst.
+  std::vector<std::size_t> bursts = reply.bursts;
+  const std::size_t listed = std::accumulate(bursts.begin(), bursts.end(), std::size_t{0});
+  if (listed < reply.bytes.size()) bursts.push_back(reply.bytes.size() - listed);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < bursts.size() && at < reply.bytes.size(); ++b) {
+    if (b > 0 && !waitUntil(Clock::now() + kBurstGap)) return;
+    const std::size_t end = std::min(reply.bytes.size(), at + bursts[b]);
+    if (reply.byteTime == Clock::duration::zero()) {
+      lock.unlock();
+      WriteAll(&reply.bytes[at], end - at);
+      lock.lock();
+      at = end;
+      continue;
+    }
+    // Each byte arrives once its bits have passed on the line. Paced from the
+    // burst's start, so that a late wake-up does not push back every byte
+    // after it.
+    const auto start = Clock::now();
+    for (std::size_t i = 1; at < end; ++i, ++at) {
+      if (!waitUntil(start + reply.byteTime * i)) return;
+      lock.unlock();
+      WriteAll(&reply.bytes[at], 1);
+      lock.lock();
+    }
   }
 }
 

@@ -98,6 +98,18 @@ class PrinterEmulator {
     // ends the burst.
     std::size_t pauseAfter = 0;
   };
+  // How the printer spoils a serial-number reply frame: a wrong header
+  // byte, or a checksum one too high.
+  enum class FrameFault { None, Header, Checksum };
+  // How the printer answers a serial-number request: with `frames` equal
+  // 36-byte frames, sent in bursts of the sizes given and one more burst for
+  // what they leave over, each burst 100 ms after the one before, every
+  // frame spoilt by `fault`.
+  struct SerialNumberAnswer {
+    int frames = 1;
+    std::vector<std::size_t> bursts;
+    FrameFault fault = FrameFault::None;
+  };
 
   // What the printer keeps. ActAsPrinter answers from it, and the setting
   // commands change it.
@@ -129,10 +141,29 @@ class PrinterEmulator {
     bool logoFinishes = true;
     std::vector<Bytes> logos;  // every logo received: header, then its rows
     RecordReport recordReport;  // the answer to a record search
+    // The serial-number mode ("Gildra Mode"): the 12 digit values of the
+    // serial number, which a write replaces, and how reads and writes are
+    // answered.
+    Bytes serialNumber = {2, 0, 1, 3, 0, 5, 0, 7, 0, 0, 4, 2};
+    SerialNumberAnswer readAnswer = {1, {}, FrameFault::None};
+    SerialNumberAnswer writeAnswer = {2, {}, FrameFault::None};
+    std::vector<Bytes> serialNumberWrites;  // the digit values of every write taken
   };
   // Answers every print, read and setting command of the ZR40 from the
   // model, as the printer does. The model keeps the values it has.
   void ActAsPrinter();
+  // Answers the serial-number requests from the model, as the printer does in
+  // its serial-number mode: each request arrives twice in a row and is
+  // answered once, frame bytes going out at the pace of 2400 baud (about
+  // 4.2 ms a byte). Unless the line is set to 2400 baud, 8 data bits, no
+  // parity and 1 stop bit, the printer cannot make out a request and stays
+  // silent. (A pseudo-terminal always has 8 data bits and no parity.)
+  void ActAsSerialNumberPrinter();
+  // A serial-number reply frame: the header, the digit values, `filler` in
+  // bytes 18 to 34 and the checksum, spoilt by `fault`.
+  static Bytes SerialNumberFrame(const Bytes& digits, std::uint8_t filler = 0x00,
+                                 FrameFault fault = FrameFault::None);
+
   // Changes the model, with the emulator locked.
   void WithModel(const std::function<void(Model&)>& change);
   Model ModelSnapshot() const;
@@ -150,10 +181,19 @@ class PrinterEmulator {
                        std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
 
  private:
+  // A reply as it goes out: in bursts of the given sizes (none: one burst),
+  // each byte `byteTime` after the one before, the first `byteTime` after
+  // the burst begins (zero: each burst in one write).
+  struct Outgoing {
+    Bytes bytes;
+    std::vector<std::size_t> bursts;
+    Clock::duration byteTime{};
+  };
+
   struct Rule {
     Bytes command;
     std::size_t paramCount;
-    Responder respond;
+    std::function<Outgoing(const Bytes& params)> respond;
     std::chrono::milliseconds delay;
   };
 
@@ -171,13 +211,18 @@ class PrinterEmulator {
   void Release();
   void StopReader();
   void ReadLoop();
+  void AddRule(Rule rule);
   void Answer(const Bytes& received);
   const Rule* LongestMatch() const;
   bool Queue(const Rule& rule, const Bytes& params);
-  bool QueueReply(Bytes reply, std::chrono::milliseconds delay);
+  bool QueueReply(Outgoing reply, std::chrono::milliseconds delay);
   Bytes StartLogo(const Bytes& command, const Bytes& params);
   Bytes AnswerRecordSearch(const Bytes& params);
+  bool LineInSerialNumberMode() const;
+  Outgoing AnswerSerialNumberRead();
+  Outgoing AnswerSerialNumberWrite(const Bytes& params);
   void SendLoop();
+  void SendOutgoing(const Outgoing& reply, std::unique_lock<std::mutex>& lock);
   void WriteAll(const std::uint8_t* data, std::size_t count);
 
   int master_ = -1;
@@ -201,7 +246,7 @@ class PrinterEmulator {
   Model model_;
   // Replies waiting for their time, sent by sender_ so that a delay never
   // holds up the reader.
-  std::multimap<Clock::time_point, Bytes> outbox_;
+  std::multimap<Clock::time_point, Outgoing> outbox_;
   std::condition_variable outboxCv_;
   bool stopping_ = false;
   std::mutex writeMutex_;

@@ -358,6 +358,115 @@ TEST_F(PrinterEmulatorTest, RecordSearchesAnswerWithTheReport) {
   EXPECT_EQ(NextBurst(), Bytes{0x55});
 }
 
+// The time `bytes` bytes take at 2400 baud, ten bits each.
+std::chrono::microseconds LineTime(std::size_t bytes) { return std::chrono::microseconds(bytes * 10'000'000 / 2400); }
+
+// The serial-number mode on a line set as the tool sets it.
+class SerialNumberModeTest : public PrinterEmulatorTest {
+ protected:
+  void SetUp() override {
+    PrinterEmulatorTest::SetUp();
+    ASSERT_TRUE(comm::ApplyMode(port_, "2400,N,8,1"));
+    printer_.ActAsSerialNumberPrinter();
+  }
+
+  static inline const Bytes kPreamble = {0x1B, 0x53, 0x4E};
+  static inline const Bytes kRead = Join({kPreamble, {0x51}});
+  static inline const Bytes kDigits = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
+  static inline const Bytes kWrite = Join({kPreamble, {0x49}, kDigits, {0x00}});
+};
+
+TEST_F(SerialNumberModeTest, AFrameHoldsHeaderDigitsFillerAndTheirSum) {
+  const Bytes header = {0x02, 0x53, 0x4E, 0x24, 0x5A, 0x52};
+  const Bytes frame = PrinterEmulator::SerialNumberFrame(kDigits, 0x10);
+  ASSERT_EQ(frame.size(), 36u);
+  EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 18), Join({header, kDigits}));
+  EXPECT_EQ(Bytes(frame.begin() + 18, frame.end() - 1), Bytes(17, 0x10));
+  // 0x02 + 0x53 + 0x4E + 0x24 + 0x5A + 0x52 + 48 + 17 * 0x10 = 0x2B3.
+  EXPECT_EQ(frame.back(), 0xB3);
+
+  const Bytes badHeader = PrinterEmulator::SerialNumberFrame(kDigits, 0x10, PrinterEmulator::FrameFault::Header);
+  EXPECT_NE(badHeader[1], 0x53);
+  EXPECT_EQ(badHeader.back(), std::uint8_t(0xB3 + badHeader[1] - 0x53));
+  EXPECT_EQ(PrinterEmulator::SerialNumberFrame(kDigits, 0x10, PrinterEmulator::FrameFault::Checksum).back(), 0xB4);
+}
+
+// A request counts once it has come twice; the answer goes out at the line's
+// pace.
+TEST_F(SerialNumberModeTest, AReadSentTwiceIsAnsweredOnceAtTheLinePace) {
+  Write(kRead);
+  ASSERT_TRUE(printer_.WaitForReceived(4));
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
+  const auto sent = Clock::now();
+  Write(kRead);
+  const Bytes answer = Collect(36);
+  EXPECT_GE(Clock::now() - sent, LineTime(36));
+  EXPECT_EQ(answer, PrinterEmulator::SerialNumberFrame(printer_.ModelSnapshot().serialNumber));
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
+}
+
+struct AnswerCase {
+  const char* name;
+  PrinterEmulator::SerialNumberAnswer answer;
+  // Line time and gaps the answer takes at the least.
+  std::chrono::microseconds atLeast;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class SerialNumberAnswerTest : public SerialNumberModeTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SerialNumberAnswerTest, ReadsAreAnsweredAsTheModelSays) {
+  const PrinterEmulator::SerialNumberAnswer& answer = GetParam().answer;
+  printer_.WithModel([&](Model& m) { m.readAnswer = answer; });
+  const Bytes frame = PrinterEmulator::SerialNumberFrame(printer_.ModelSnapshot().serialNumber, 0x00, answer.fault);
+  const Bytes expected = answer.frames == 2 ? Join({frame, frame}) : frame;
+  const auto sent = Clock::now();
+  Write(Join({kRead, kRead}));
+  EXPECT_EQ(Collect(expected.size()), expected);
+  EXPECT_GE(Clock::now() - sent, GetParam().atLeast);
+}
+
+using Fault = PrinterEmulator::FrameFault;
+const AnswerCase kAnswers[] = {
+    {"OneFrameInOneBurst", {1, {}, Fault::None}, LineTime(36)},
+    {"OneFrameSplitTwentySixteen", {1, {20}, Fault::None}, LineTime(36) + 100ms},
+    {"TwoFramesInOneBurst", {2, {72}, Fault::None}, LineTime(72)},
+    {"TwoFramesInTwoBursts", {2, {36}, Fault::None}, LineTime(72) + 100ms},
+    {"BadHeader", {1, {}, Fault::Header}, LineTime(36)},
+    {"BadChecksum", {1, {}, Fault::Checksum}, LineTime(36)},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, SerialNumberAnswerTest, ::testing::ValuesIn(kAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialNumberModeTest, AWriteSentTwiceTakesTheDigitsAndIsAnsweredWithTwoFrames) {
+  Write(Join({kWrite, kWrite}));
+  const Bytes frame = PrinterEmulator::SerialNumberFrame(kDigits);
+  EXPECT_EQ(Collect(72), Join({frame, frame}));
+  EXPECT_EQ(printer_.ModelSnapshot().serialNumber, kDigits);
+  EXPECT_EQ(printer_.ModelSnapshot().serialNumberWrites, std::vector<Bytes>{kDigits});
+
+  // A copy that differs from the request is not taken.
+  Bytes other = kWrite;
+  other[5] = 0;
+  Write(Join({kWrite, other}));
+  ASSERT_TRUE(printer_.WaitForReceived(68));
+  EXPECT_TRUE(ReceivedWithin(200ms).empty());
+  EXPECT_EQ(printer_.ModelSnapshot().serialNumberWrites.size(), 1u);
+}
+
+// Off 2400 baud with one stop bit the printer makes nothing of a request.
+TEST_F(SerialNumberModeTest, StaysSilentOnOtherLineSettings) {
+  for (const char* mode : {"38400,N,8,1", "2400,N,8,2"}) {
+    SCOPED_TRACE(mode);
+    printer_.ClearReceived();
+    ASSERT_TRUE(comm::ApplyMode(port_, mode));
+    Write(Join({kRead, kRead}));
+    ASSERT_TRUE(printer_.WaitForReceived(8));
+    EXPECT_TRUE(ReceivedWithin(300ms).empty());
+  }
+}
+
 TEST(PrinterEmulatorSetupTest, NothingEchoesBeforeTheProgramOpensTheLine) {
   PrinterEmulator printer(3);
   printer.Send({'h', 'e', 'l', 'l', 'o', '\r', '\n'});
