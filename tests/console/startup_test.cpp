@@ -15,6 +15,7 @@
 #include "link/serial_port.h"
 #include "preview/preview_window.h"
 #include "tests/support/print_fixture.h"
+#include "tests/support/started_program.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -142,6 +143,16 @@ TEST_F(StartupTest, ReadWriteSerialNumberStartsTheToolAndCloses) {
   for (int i = 0; i < 500 && !QFile::exists(QString::fromStdString(started)); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(started)));
   unsetenv("ZR40_TEST_STARTED");
+}
+
+// The real serial-number tool beside the main program: the menu item starts it
+// from the folder the main program runs in.
+TEST_F(StartupTest, ReadWriteSerialNumberStartsTheRealTool) {
+  const std::optional<pid_t> quillo = StartedOnHandOver(
+      "Quillo", directory.Path(), [] { Form1->findChild<QAction*>("ReadWriteSerialnumber1")->trigger(); });
+  ASSERT_TRUE(quillo.has_value()) << "Quillo did not start";
+  EXPECT_EQ(WorkingDirectoryOf(*quillo), std::filesystem::canonical(directory.Path()));
+  EndProcess(*quillo);
 }
 
 // However the message loop comes to an end, the program ends with it, its

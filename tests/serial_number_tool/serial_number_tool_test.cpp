@@ -9,6 +9,7 @@
 
 #include "tests/serial_number_tool/tool_fixture.h"
 #include "tests/support/port_writes.h"
+#include "tests/support/started_program.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -182,6 +183,18 @@ TEST_F(SerialNumberToolTest, ClosingWithAnOpenPortEndsTheProcessAtOnce) {
         Form1->close();
       },
       ::testing::ExitedWithCode(0), Not(HasSubstr("message box:")));
+}
+
+// The real main program beside the tool: closing the tool starts it from the
+// folder the tool runs in.
+TEST_F(SerialNumberToolTest, ClosingStartsTheRealMainProgram) {
+  const std::optional<pid_t> print = StartedOnHandOver("Print", directory.Path(), [] {
+    std::ofstream("comm.ini");
+    Form1->close();
+  });
+  ASSERT_TRUE(print.has_value()) << "Print did not start";
+  EXPECT_EQ(WorkingDirectoryOf(*print), std::filesystem::canonical(directory.Path()));
+  EndProcess(*print);
 }
 
 }  // namespace
