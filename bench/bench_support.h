@@ -2,50 +2,21 @@
 // folder with the printer emulator on COM3.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "bench/bench_loop.h"
 #include "console/main_window.h"
 #include "console/print_program.h"
 #include "link/protocol_state.h"
 #include "platform/vcl/application.h"
 #include "printer_emulator.h"
-
-inline void RunLoopFor(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-// Handles messages until `done` holds.
-inline void RunLoopUntil(const std::function<bool()>& done) {
-  QTimer wake;
-  wake.start(5);
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-// The CPU time of the whole process so far.
-inline double CpuMilliseconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// The benchmarks run without a display.
-struct OffscreenPlatform {
-  OffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-};
 
 class BenchProgram : private OffscreenPlatform {
  public:

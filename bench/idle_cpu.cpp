@@ -11,13 +11,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "COM3 did not open\n");
     return 1;
   }
-  RunLoopFor(500);
-
-  constexpr int kIdleMs = 5000;
-  const double before = CpuMilliseconds();
-  RunLoopFor(kIdleMs);
-  const double used = CpuMilliseconds() - before;
   std::printf("idle with an open port: %.2f ms CPU per second of wall time (goal: below 5)\n",
-              used / (kIdleMs / 1000.0));
+              IdleCpuMillisecondsPerSecond());
   return 0;
 }
