@@ -18,6 +18,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
+  QObject::disconnect(mainFormDeleted_);
   if (Application == this) Application = nullptr;
 }
 
@@ -26,7 +27,7 @@ void TApplication::Register(TForm* form) {
     mainForm_ = form;
     // A main form deleted before the application (as tests do) is forgotten,
     // so the next form created becomes the main form.
-    QObject::connect(form, &QObject::destroyed, [this, form] {
+    mainFormDeleted_ = QObject::connect(form, &QObject::destroyed, [this, form] {
       if (mainForm_ == form) mainForm_ = nullptr;
     });
   }

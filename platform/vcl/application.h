@@ -3,6 +3,7 @@
 // every event handler is entered.
 #pragma once
 
+#include <QMetaObject>
 #include <functional>
 
 #include "platform/vcl/sysutils.h"
@@ -58,6 +59,8 @@ class TApplication {
   void Register(TForm* form);
 
   TForm* mainForm_ = nullptr;
+  // Forgets the main form when it is deleted; cut when the application goes.
+  QMetaObject::Connection mainFormDeleted_;
 };
 
 extern TApplication* Application;
