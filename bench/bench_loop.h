@@ -8,7 +8,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_row.h"
 
 inline void RunLoopFor(int milliseconds) {
   QEventLoop loop;
@@ -31,14 +36,35 @@ inline double CpuMilliseconds() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The CPU time the process uses per second of wall time while the loop runs
-// idle for five seconds, after half a second to settle.
-inline double IdleCpuMillisecondsPerSecond() {
+// The row of the CPU time the process uses per second of wall time while
+// the loop runs idle, after half a second to settle: the median of five
+// spells of two seconds.
+inline void PrintIdleCpuRow(const std::string& what) {
   RunLoopFor(500);
-  constexpr int kIdleMs = 5000;
-  const double before = CpuMilliseconds();
-  RunLoopFor(kIdleMs);
-  return (CpuMilliseconds() - before) / (kIdleMs / 1000.0);
+  constexpr int kSpells = 5;
+  constexpr int kSpellMs = 2000;
+  std::vector<double> perSecond;
+  for (int i = 0; i < kSpells; ++i) {
+    const double before = CpuMilliseconds();
+    RunLoopFor(kSpellMs);
+    perSecond.push_back((CpuMilliseconds() - before) / (kSpellMs / 1000.0));
+  }
+  PrintUnderRow(what + " (median of 5 spells of 2 s)", Median(perSecond), 5, 2, "ms CPU/s");
+}
+
+// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:"); 0 when
+// it is missing.
+inline long ProcStatusKilobytes(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  long value = 0;
+  while (status >> field) {
+    if (field == name) {
+      status >> value;
+      return value;
+    }
+  }
+  return 0;
 }
 
 // The benchmarks run without a display.

@@ -1,9 +1,10 @@
 // The download-all sequence with every step answered at once: its time beyond
 // the steps' own floors and its ten one-second pauses.
 #include <chrono>
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 #include "console/logo.h"
 #include "link/protocol_state.h"
@@ -35,12 +36,14 @@ int main(int argc, char** argv) {
     LogoSlotOf(slot).path = path;
   }
 
-  const auto start = std::chrono::steady_clock::now();
-  Form1->ProgameAll1Click(nullptr);
-  const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  constexpr int kRuns = 3;
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    Form1->ProgameAll1Click(nullptr);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
   const double floor = kClock + kErase + kMultipliers + kPrintStatus + 3 * kFormat + 3 * kTwoRowLogo + kPauses;
-  std::printf("download all with every step answered: %.0f ms; steps' floors and pauses %.0f ms, %.0f ms over, "
-              "%.1f %% of the whole (goal: under 2 %%)\n",
-              took, floor, took - floor, (took - floor) / took * 100);
+  PrintOverFloorRow("download all with two-row logos, every step answered" + MedianOf(kRuns), Median(times), floor, 2);
   return 0;
 }

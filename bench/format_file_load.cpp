@@ -4,7 +4,6 @@
 // its handlers. The time runs until the window has handled what the load
 // left for it (repaints of the changed controls); the message boxes are
 // answered at once.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 #include "platform/vcl/dialogs.h"
 #include "tests/support/bitmaps.h"
@@ -74,10 +74,11 @@ int main(int argc, char** argv) {
     Application->ProcessMessages();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (Form1->Edit1->Text() != "Line 0 A") std::printf("the last load did not restore the first text\n");
-  std::sort(times.begin(), times.end());
-  std::printf("load of a 132-line ticket-format file with three 341-row logos: %.1f ms (median of %d; %.1f to "
-              "%.1f; goal: under 50); unexpected message boxes: %d\n",
-              times[kLoads / 2], kLoads, times.front(), times.back(), dialogs.unexpected);
+  if (Form1->Edit1->Text() != "Line 0 A" || dialogs.unexpected != 0) {
+    std::fprintf(stderr, "the loads did not restore the designs: %d unexpected message boxes\n", dialogs.unexpected);
+    return 1;
+  }
+  PrintUnderRow("loading a 132-line ticket-format file with three 341-row logos" + MedianOf(kLoads), Median(times),
+                50, 1, "ms");
   return 0;
 }

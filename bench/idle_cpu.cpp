@@ -1,5 +1,5 @@
-// The CPU time the main program uses while it sits idle for five seconds with
-// an open port and no traffic: the receive thread must wait in the kernel.
+// The CPU time the main program uses while it sits idle with an open port
+// and no traffic: the receive thread must wait in the kernel.
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "COM3 did not open\n");
     return 1;
   }
-  std::printf("idle with an open port: %.2f ms CPU per second of wall time (goal: below 5)\n",
-              IdleCpuMillisecondsPerSecond());
+  PrintIdleCpuRow("`Print` idle with an open port");
   return 0;
 }

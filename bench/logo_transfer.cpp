@@ -1,12 +1,12 @@
 // A 20-row logo through the emulator, from the header's first byte to the
 // decoded 0xAB, against its floor; and the CPU time the program uses while it
 // waits for the printer's acknowledgement.
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 #include "console/logo.h"
 #include "link/protocol_state.h"
@@ -23,18 +23,23 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // per row 48 pauses and 50 ms (the last row's answer is the 0xAB).
 double FloorMs(int rows) { return 4 * 10 + 50 + rows * (48 * 10 + 50); }
 
-// The CPU time of the whole process in the middle of a long header wait: a
-// one-row logo whose header the printer answers only after seven seconds.
-double CpuPerSecondOfWaiting(BenchProgram& program) {
+constexpr int kWaitSeconds = 5;
+
+// The CPU time of the whole process per second in the middle of a long
+// header wait, one figure for each of five seconds: a one-row logo whose
+// header the printer answers only after seven seconds.
+std::vector<double> CpuPerSecondOfWaiting(BenchProgram& program) {
   program.printer.ReplyTo({0x1D, 0xF8}, 2, [](const Bytes&) { return Bytes{}; });
   program.printer.ClearReceived();
-  double perSecond = 0;
+  std::vector<double> perSecond;
   std::thread printer([&] {
     program.printer.WaitForReceived(4, std::chrono::seconds(30));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double cpu = CpuMilliseconds();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    perSecond = (CpuMilliseconds() - cpu) / 5;
+    for (int second = 0; second < kWaitSeconds; ++second) {
+      const double cpu = CpuMilliseconds();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      perSecond.push_back(CpuMilliseconds() - cpu);
+    }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     program.printer.Send({0x42});
     program.printer.WaitForReceived(4 + 48, std::chrono::seconds(30));
@@ -56,20 +61,18 @@ int main(int argc, char** argv) {
   LogoPath1 = folder + "/logo20.bmp";
   LogoPath2 = folder + "/logo1.bmp";
 
+  constexpr int kRuns = 3;
   std::vector<double> spans;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < kRuns; ++run) {
     program.printer.ClearReceived();
     Form1->SetLogo1Click(nullptr);
     const auto end = Clock::now();
     spans.push_back(Milliseconds(end - program.printer.Received().front().at));
   }
-  std::sort(spans.begin(), spans.end());
-  const double took = spans[1];
-  const double floor = FloorMs(20);
-  std::printf("logo of 20 rows, header's first byte to the printer's 0xAB decoded: %.0f ms (median of 3); floor "
-              "%.0f ms, %.1f %% over (goal: within 2 %%)\n",
-              took, floor, (took - floor) / floor * 100);
-  std::printf("waiting for the printer's acknowledgement: %.2f ms CPU per second (goal: under 5)\n",
-              CpuPerSecondOfWaiting(program));
+  PrintOverFloorRow("logo of 20 rows with acknowledgements, header's first byte to the 0xAB decoded" +
+                        MedianOf(kRuns),
+                    Median(spans), FloorMs(20), 2);
+  PrintUnderRow("CPU while a logo waits for the printer's acknowledgement, a second" + MedianOf(kWaitSeconds),
+                Median(CpuPerSecondOfWaiting(program)), 5, 2, "ms CPU/s");
   return 0;
 }

@@ -1,13 +1,13 @@
 // A record search whose reply holds 2000 days with the export flag set: from
-// the reply's last byte to "Finish outputing EXCEL file.", and the size of
-// the saved workbook.
+// the reply's last byte to "Finish outputing EXCEL file.". The floor is the
+// 50 ms that end the burst.
 #include <QPlainTextEdit>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 
 namespace {
@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
 
   constexpr int kRuns = 5;
   std::vector<double> times;
-  std::uintmax_t size = 0;
   for (int run = 0; run < kRuns; ++run) {
     SetCurrentTime(CurrentTime() + 1);
     Form1->Memo1->clear();
@@ -55,17 +54,18 @@ int main(int argc, char** argv) {
     RunLoopUntil([] { return PendingRecordSearch == 0; });
     // The printer writes its whole reply when the command's last byte comes.
     const Clock::time_point replied = program.printer.Received().back().at;
+    if (finished == Clock::time_point{}) {
+      std::fprintf(stderr, "the export did not finish\n");
+      return 1;
+    }
     times.push_back(std::chrono::duration<double, std::milli>(finished - replied).count());
     for (const auto& entry : std::filesystem::directory_iterator(QCoreApplication::applicationDirPath().toStdString())) {
       if (entry.path().string().ends_with("_ZR40_Report.xls")) {
-        size = entry.file_size();
         std::filesystem::remove(entry.path());
       }
     }
   }
-  std::sort(times.begin(), times.end());
-  std::printf("2000-day workbook export, reply's last byte to the finish line: median %.0f ms of %d, 50 ms of it "
-              "ending the burst (goal: under 300); the file %ju bytes\n",
-              times[kRuns / 2], kRuns, size);
+  PrintUnderRow("2000-day workbook export, the reply's last byte to the finish line" + MedianOf(kRuns), Median(times),
+                300, 0, "ms", "50 ms");
   return 0;
 }

@@ -1,14 +1,13 @@
 // The preview of a coin ticket of ten lines, five of them logos of 341 rows:
 // from the click to the first paint of the shown preview window, and the
-// resident memory over a hundred previews.
+// growth of the resident memory over a hundred previews.
 #include <QEvent>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 #include "console/logo.h"
 #include "console/ticket_design.h"
@@ -28,19 +27,6 @@ class Paints : public QObject {
     return false;
   }
 };
-
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string field;
-  long value = 0;
-  while (status >> field) {
-    if (field == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-  }
-  return 0;
-}
 
 // One preview from the click, the preview window closed before it; returns
 // the milliseconds until the first paint of the preview window's panel.
@@ -75,19 +61,18 @@ int main(int argc, char** argv) {
   Paints paints;
   Form3->Panel1->installEventFilter(&paints);
 
+  constexpr int kPreviews = 100;
   std::vector<double> times{PreviewOnce(paints)};
-  const long firstKb = ResidentKilobytes();
-  times.push_back(PreviewOnce(paints));
-  const long secondKb = ResidentKilobytes();
-  for (int i = 2; i < 100; ++i) times.push_back(PreviewOnce(paints));
-  const long lastKb = ResidentKilobytes();
-  std::sort(times.begin(), times.end());
-  std::printf("preview of ten lines, five 341-row logos, click to first paint: median %.1f ms of 100, max %.1f ms "
-              "(goal: under 50)\n",
-              times[times.size() / 2], times.back());
   // The second preview is the first to clear rows that hold loaded logos.
-  std::printf("resident memory after the first preview %ld kB, the second %ld kB, the hundredth %ld kB "
-              "(goal: no growth)\n",
-              firstKb, secondKb, lastKb);
+  times.push_back(PreviewOnce(paints));
+  const long secondKb = ProcStatusKilobytes("VmRSS:");
+  while (times.size() < std::size_t{kPreviews}) times.push_back(PreviewOnce(paints));
+  const long lastKb = ProcStatusKilobytes("VmRSS:");
+  PrintUnderRow("preview of ten lines, five of them 341-row logos, click to first paint" + MedianOf(kPreviews),
+                Median(times), 50, 1, "ms");
+  char memory[96];
+  std::snprintf(memory, sizeof memory, "%+ld kB from the 2nd to the %dth (%.1f MB)", lastKb - secondKb, kPreviews,
+                lastKb / 1024.0);
+  PrintRow({"`Print`'s resident memory over " + std::to_string(kPreviews) + " previews", memory, "", "no growth", lastKb <= secondKb});
   return 0;
 }

@@ -1,10 +1,9 @@
 // The time from the printer's last byte of a reply to its line in the
 // message window. The floor is the 50 ms pause that ends a burst.
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/bench_support.h"
 
 int main(int argc, char** argv) {
@@ -23,9 +22,9 @@ int main(int argc, char** argv) {
     latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
     RunLoopFor(100);
   }
-  std::sort(latencies.begin(), latencies.end());
-  const double median = (latencies[kReplies / 2 - 1] + latencies[kReplies / 2]) / 2;
-  std::printf("reply to message line: median %.1f ms of %d replies, %.1f ms over the 50 ms burst end (goal: within 10)\n",
-              median, kReplies, median - 50.0);
+  const double median = Median(latencies);
+  constexpr double kFloor = 50;
+  PrintRow({"reply latency, the printer's last byte to the message-window line" + MedianOf(kReplies),
+            Figure(median, 1, "ms"), Figure(kFloor, 0, "ms"), "within 2 ms of the floor", median - kFloor <= 2});
   return 0;
 }

@@ -1,5 +1,5 @@
-// The CPU time the serial-number tool uses while it sits idle for five
-// seconds with its port open and no traffic.
+// The CPU time the serial-number tool uses while it sits idle with its port
+// open and no traffic.
 #include <cstdio>
 
 #include "bench/serial_number_bench.h"
@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "COM2 did not open\n");
     return 1;
   }
-  std::printf("serial-number tool idle with an open port: %.2f ms CPU per second of wall time (goal: below 5)\n",
-              IdleCpuMillisecondsPerSecond());
+  PrintIdleCpuRow("`Quillo` idle with an open port");
   return 0;
 }

@@ -1,11 +1,11 @@
 // A read of the serial number from the click to the digits in Edit1. The
 // floor: the request and its copy (8 bytes, 6 pauses of 10 ms), the printer's
 // 36-byte frame at 2400 baud (150 ms) and the 50 ms of quiet that end a burst.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "bench/serial_number_bench.h"
 
 int main(int argc, char** argv) {
@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     RunLoopFor(100);
   }
-  std::sort(times.begin(), times.end());
-  const double median = (times[kReads / 2 - 1] + times[kReads / 2]) / 2;
   constexpr double kFloor = 6 * 10.0 + 36 * 10 * 1000.0 / 2400 + 50;
-  std::printf("serial-number read, click to digits: median %.1f ms of %d reads, max %.1f ms; "
-              "floor %.0f ms, %.1f %% over (goal: within 5 %%)\n",
-              median, kReads, times.back(), kFloor, (median - kFloor) / kFloor * 100);
+  PrintOverFloorRow("`Quillo`'s serial-number read, click to the digits" + MedianOf(kReads), Median(times), kFloor, 5, 1);
   return 0;
 }

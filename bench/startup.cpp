@@ -6,12 +6,12 @@
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "console/main_window.h"
 #include "console/print_program.h"
 #include "platform/vcl/application.h"
@@ -60,11 +60,15 @@ int main(int argc, char** argv) {
     QProcess start;
     start.setWorkingDirectory(folder.path());
     start.start(QCoreApplication::applicationFilePath(), {"once"});
-    start.waitForFinished(30000);
-    times.push_back(start.readAllStandardOutput().trimmed().toDouble());
+    bool read = false;
+    const double ms = start.waitForFinished(30000) ? start.readAllStandardOutput().trimmed().toDouble(&read) : 0;
+    if (!read) {
+      std::fprintf(stderr, "a start did not report its time\n");
+      return 1;
+    }
+    times.push_back(ms);
   }
-  std::sort(times.begin(), times.end());
-  std::printf("start-up to the shown main window: median %.0f ms of %d starts, max %.0f ms (goal: under 300)\n",
-              times[kStarts / 2], kStarts, times.back());
+  PrintUnderRow("start-up, process start to the first paint of the main window" + MedianOf(kStarts), Median(times), 300,
+                0, "ms");
   return 0;
 }

@@ -1,12 +1,10 @@
 // Saving the record-search workbook of the longest period, 2000 days of
 // eleven rows and the serial-number row: 22,001 rows in column 1.
 #include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
+#include "bench/bench_row.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/spreadsheet_server.h"
 #include "tests/support/period_report_rows.h"
@@ -32,9 +30,7 @@ int main() {
   const Variant sheet = book.OlePropertyGet("Worksheets").OlePropertyGet("Item", 1);
   sheet.OlePropertySet("Name", "PERIOD REPORT");
   sheet.OlePropertyGet("Columns", 1).OlePropertySet("ColumnWidth", 30);
-  const Clock::time_point filling = Clock::now();
   for (const ReportRow& row : rows) sheet.OlePropertyGet("Cells", row.row, 1).OlePropertySet("Value", row.text);
-  const double fillMs = MillisecondsSince(filling);
 
   constexpr int kSaves = 11;
   std::vector<double> saves;
@@ -44,10 +40,7 @@ int main() {
     saves.push_back(MillisecondsSince(start));
   }
   application.OleFunction("Quit");
-  std::sort(saves.begin(), saves.end());
-  std::printf("workbook of 2000 days, %d rows: SaveAs median %.1f ms of %d saves, max %.1f ms (goal: under 100 ms); "
-              "file %ju bytes; writing its %zu cells took %.1f ms\n",
-              rows.back().row, saves[kSaves / 2], kSaves, saves.back(),
-              static_cast<std::uintmax_t>(std::filesystem::file_size(path)), rows.size(), fillMs);
+  PrintUnderRow("saving the workbook of 2000 days, " + std::to_string(rows.back().row) + " rows" + MedianOf(kSaves),
+                Median(saves), 100, 1, "ms");
   return 0;
 }
