@@ -13,6 +13,7 @@
 #include "link/period_report.h"
 #include "platform/automation/spreadsheet_server.h"
 #include "tests/console/ready_printer_fixture.h"
+#include "tests/support/leftover_bytes.h"
 #include "tests/support/ole_recorder.h"
 #include "tests/support/period_report_rows.h"
 #include "tests/support/spreadsheet_state.h"
@@ -202,14 +203,24 @@ TEST_F(PeriodReportTest, AnEndBeforeTheBeginningWritesTheDaysThatCame) {
 }
 
 // A reply that a pause cuts short writes the days whose bytes all came, and
-// no serial number; the rest of the reply is no answer.
+// no serial number; what comes after it is no answer.
 TEST_F(PeriodReportTest, AReplyCutShortWritesOnlyWhatCame) {
   // Day 3 begins with a 1, where a serial-number marker would stand.
-  printer.WithModel([](PrinterEmulator::Model& m) { m.recordReport.pauseAfter = 8 + 14 * 3 + 5; });
+  printer.WithModel([](PrinterEmulator::Model& m) { m.recordReport.cutAfter = 8 + 14 * 3 + 5; });
   std::vector<DayTotals> days = ReportDays(5);
   days[3].coinIn = 1;
   SearchDays(days);
   EXPECT_THAT(ReplyLines(), ::testing::Contains("Finish outputing EXCEL file."));
+  ExpectWorkbook(ReportRows(3, false));
+
+  // A late serial-number trailer, once the program has read it, changes
+  // neither the window nor the workbook.
+  const std::vector<std::string> lines = ReplyLines();
+  const Bytes trailer{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2};
+  FillWithLeftovers(ReceiveBuffer);
+  printer.Send(trailer);
+  ASSERT_TRUE(RunUntil([&] { return std::equal(trailer.begin(), trailer.end(), ReceiveBuffer.begin()); }));
+  EXPECT_EQ(ReplyLines(), lines);
   ExpectWorkbook(ReportRows(3, false));
 }
 

@@ -350,10 +350,7 @@ Bytes PrinterEmulator::AnswerRecordSearch(const Bytes& params) {
   }
   answer.push_back(report.marker);
   answer.insert(answer.end(), report.serial.begin(), report.serial.end());
-  if (report.pauseAfter == 0 || report.pauseAfter >= answer.size()) return answer;
-  QueueReply({Bytes(answer.begin() + static_cast<std::ptrdiff_t>(report.pauseAfter), answer.end()), {}, {}},
-             std::chrono::milliseconds(150));
-  answer.resize(report.pauseAfter);
+  if (report.cutAfter > 0 && report.cutAfter < answer.size()) answer.resize(report.cutAfter);
   return answer;
 }
 

@@ -94,9 +94,9 @@ class PrinterEmulator {
     std::vector<DayTotals> days;
     std::uint8_t marker = 1;
     std::array<std::uint8_t, 12> serial = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2};
-    // Above 0: the answer's first bytes, then the rest after a pause that
-    // ends the burst.
-    std::size_t pauseAfter = 0;
+    // Above 0: the answer stops after its first bytes, as when the printer
+    // is switched off in the middle of it.
+    std::size_t cutAfter = 0;
   };
   // How the printer spoils a serial-number reply frame: a wrong header
   // byte, or a checksum one too high.

@@ -348,10 +348,10 @@ TEST_F(PrinterEmulatorTest, RecordSearchesAnswerWithTheReport) {
   Write(search);
   EXPECT_EQ(Collect(report.size()), report);
 
-  printer_.WithModel([](Model& m) { m.recordReport.pauseAfter = 20; });
+  // The rest of a cut answer never comes: the next burst is the next answer.
+  printer_.WithModel([](Model& m) { m.recordReport.cutAfter = 20; });
   Write(search);
   EXPECT_EQ(NextBurst(), Bytes(report.begin(), report.begin() + 20));
-  EXPECT_EQ(NextBurst(), Bytes(report.begin() + 20, report.end()));
 
   printer_.WithModel([](Model& m) { m.recordReport.status = 0x55; });
   Write(search);
