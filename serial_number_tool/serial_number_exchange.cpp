@@ -37,6 +37,8 @@ bool WriteReplyGathered() {
 
 }  // namespace
 
+std::span<std::uint8_t> ReceiveSpace() { return std::span(ReceiveBuffer).subspan(ReceiveCount); }
+
 BurstOutcome DecodeBurst(std::size_t count) {
   BurstOutcome outcome;
   if (PendingReadSerialNumber == 1) {
@@ -63,9 +65,9 @@ void SendTwice(std::span<const std::uint8_t> request) {
   WriteCommand(request);
 }
 
-// The read asks for no more than the space left behind the gathered bytes.
 void RS232::DecodeReply() {
-  const long read = comm::Read(PortHandle, ReceiveBuffer.data() + ReceiveCount, ReceiveBuffer.size() - ReceiveCount);
+  const std::span<std::uint8_t> space = ReceiveSpace();
+  const long read = comm::Read(PortHandle, space.data(), space.size());
   ReceiveIdleTicks = 0;
   Form1->ShowBurstOutcome(DecodeBurst(read > 0 ? static_cast<std::size_t>(read) : 0));
 }

@@ -18,6 +18,10 @@ extern std::uint8_t ReceiveCount;
 extern int PendingReadSerialNumber;
 extern int PendingWriteSerialNumber;
 
+// Where the next burst is read to: behind the gathered bytes, up to the end
+// of the buffer.
+std::span<std::uint8_t> ReceiveSpace();
+
 // What one burst completed.
 struct BurstOutcome {
   std::optional<AnsiString> serialNumber;  // a read's reply: the digits to show
