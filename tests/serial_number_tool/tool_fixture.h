@@ -1,10 +1,10 @@
 // The serial-number tool as a test starts it: in a fresh working directory,
-// with the printer emulator on COM2, the process-wide state of a fresh start
-// (the receive buffer holding a known leftover pattern), its window created
-// as at start-up and shown. Timer1 never ticks by itself: tests call its
-// handler. The end of each test releases the port, stops its receive thread
-// and removes the window, so that the next test of the same process starts
-// afresh.
+// with the printer emulator on COM2 (or the port a test names), the
+// process-wide state of a fresh start (the receive buffer holding a known
+// leftover pattern), its window created as at start-up and shown. Timer1
+// never ticks by itself: tests call its handler. The end of each test
+// releases the port, stops its receive thread and removes the window, so that
+// the next test of the same process starts afresh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ inline void ResetToolState() {
 
 class ToolTest : public ::testing::Test {
  protected:
-  ToolTest() {
+  explicit ToolTest(int comNumber = 2) : printer(comNumber) {
     Scripted() = ScriptedDialogs();
     ResetToolState();
     Form1 = Application->CreateForm<TForm1>();
@@ -56,7 +56,7 @@ class ToolTest : public ::testing::Test {
   std::string Status() const { return Form1->Label2->Caption(); }
 
   TemporaryWorkingDirectory directory;
-  PrinterEmulator printer{2};
+  PrinterEmulator printer;
   int designedTimerInterval = 0;
 
  private:
