@@ -188,6 +188,7 @@ TEST_F(UserSessionTest, FindsThePrinterDesignsDownloadsSavesAndSearches) {
   QTest::mouseClick(logoPage->findChild<TImage*>(), Qt::LeftButton);
   EXPECT_THAT(Scripted().messages, IsEmpty());
   EXPECT_EQ(Form1->Image1->Picture().Bitmap().size(), QSize(384, kLogoRows));
+  const QImage logoShown = Form1->Image1->grab().toImage();
 
   // The coin ticket: a large greeting, the logo, a thank-you.
   ASSERT_NE(ClickTab("Coin"), nullptr);
@@ -244,12 +245,13 @@ TEST_F(UserSessionTest, FindsThePrinterDesignsDownloadsSavesAndSearches) {
   ASSERT_TRUE(ChooseMenu({"Clear", "Logo  1"}));
   EXPECT_NE(CoinPageLook(), designed);
   EXPECT_EQ(LogoSlotOf(1).path, "");
+  EXPECT_NE(Form1->Image1->grab().toImage(), logoShown);
   Scripted().fileAnswers.push_back(designFile);
   ASSERT_TRUE(ChooseMenu({"Other_Functions", "Load  Ticket  Format"}));
   EXPECT_THAT(Scripted().messages, ElementsAre("Save finished.", "Load finished."));
   EXPECT_EQ(CoinPageLook(), designed);
   EXPECT_EQ(LogoSlotOf(1).path, logoFile);
-  EXPECT_EQ(Form1->Image1->Picture().Bitmap().size(), QSize(384, kLogoRows));
+  EXPECT_EQ(Form1->Image1->grab().toImage(), logoShown);
 
   // Today's records, which the printer asks to have exported.
   SetCurrentTime(SearchTime());
