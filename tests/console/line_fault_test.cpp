@@ -4,10 +4,6 @@
 // reply time-out ends what was under way.
 #include <gmock/gmock.h>
 
-#include <time.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -16,43 +12,16 @@
 #include <thread>
 
 #include "console/logo.h"
+#include "console/logo_rows.h"
 #include "tests/console/ready_printer_fixture.h"
 #include "tests/support/bitmaps.h"
+#include "tests/support/line_faults.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 using namespace std::chrono_literals;
 
 namespace {
-
-double CpuMilliseconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// The CPU the process spends per second beside its main thread (the receive
-// thread above all) while the main thread's event loop runs idle, as the
-// program's own loop does. The idle loop itself is not what a dead line
-// costs, and under the sanitizers it alone comes near the limit.
-double CpuMsPerSecondBesideTheMainThread(std::chrono::milliseconds duration) {
-  // What was queued before (paints after a long send) is not the idle cost.
-  QCoreApplication::processEvents();
-  const double processStart = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-  const double mainStart = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-  QEventLoop idle;
-  QTimer::singleShot(duration, &idle, &QEventLoop::quit);
-  idle.exec();
-  const double mainMs = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
-  const double besideMs = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainMs;
-  const double seconds = double(duration.count()) / 1000.0;
-  ::testing::Test::RecordProperty("main_thread_cpu_ms_per_second", std::to_string(mainMs / seconds));
-  ::testing::Test::RecordProperty("other_threads_cpu_ms_per_second", std::to_string(besideMs / seconds));
-  return besideMs / seconds;
-}
-
-constexpr auto kLineGoneFor = 2s;
-constexpr double kIdleCpuMsPerSecond = 5.0;
 
 class LineFaultTest : public ReadyPrinterTest {
  protected:
@@ -156,20 +125,39 @@ TEST_F(LineFaultTest, GoneInALogoRowWait) {
 
 // ---- Garbage on the line ------------------------------------------------
 
+// A command whose reply the printer keeps back, and the flag its wait sets.
 struct Wait {
   const char* control;
   Bytes command;
   std::size_t paramCount;
+  std::int32_t* pending;
+  // A logo: the test acknowledges the header, so the garbage comes in the
+  // first row's wait rather than the header's.
+  bool inRowWait = false;
 };
 
+// Every flag of PendingRequestSet, by the wait that sets it.
 const Wait kWaits[] = {
-    {"PrintCoin", {0x1B, 0xFA}, 0},
-    {"ReadFirmwareVersion", {0x1D, 0xF9}, 0},
-    {"ReadDateTime", {0x1B, 0xF0}, 0},
-    {"ReadTicketPoint", {0x1D, 0xF5}, 0},
-    {"ReadPrintTicket", {0x1D, 0xF7}, 0},
-    {"SummaryReport1", {0x1B, 0xF4}, 0},
-    {"SetDateTime", {0x1B, 0xF1}, 10},
+    {"EraseSummary", {0x1B, 0xF3}, 0, &PendingEraseRecord},
+    {"SetDateTime", {0x1B, 0xF1}, 10, &PendingSetDateTime},
+    {"ReadFirmwareVersion", {0x1D, 0xF9}, 0, &PendingReadFirmwareVersion},
+    {"ReadDateTime", {0x1B, 0xF0}, 0, &PendingReadDateTime},
+    {"ReadTicketPoint", {0x1D, 0xF5}, 0, &PendingReadMultiplierDecimal},
+    {"SetCoin", {0x1B, 0xFD}, 266, &PendingSetCoinFormat},
+    {"SetNote", {0x1B, 0xFE}, 266, &PendingSetNoteFormat},
+    {"SetPayout", {0x1B, 0xFF}, 266, &PendingSetPayoutFormat},
+    {"SetLogo1", {0x1D, 0xF4}, 2, &PendingSetLogo1},
+    {"SetLogo1", {0x1D, 0xF4}, 2, &PendingSetLogo1, true},
+    {"SetLogo2", {0x1D, 0xF8}, 2, &PendingSetLogo2},
+    {"SetLogo3", {0x1D, 0xFA}, 2, &PendingSetLogo3},
+    {"ReadPrintTicket", {0x1D, 0xF7}, 0, &PendingReadPrintStatus},
+    {"SummaryReport1", {0x1B, 0xF4}, 0, &PendingReadSummaryReport},
+    {"Button4", {0x1D, 0xF2}, 6, &PendingRecordSearch},
+    {"PrintCoin", {0x1B, 0xFA}, 0, &PendingPrintCoinTicket},
+    {"PrintNote", {0x1B, 0xFB}, 0, &PendingPrintNoteTicket},
+    {"PrintPayout", {0x1B, 0xFC}, 0, &PendingPrintPayoutTicket},
+    {"PrintDaily", {0x1D, 0xF0}, 0, &PendingPrintDailyReport},
+    {"DailyHistoryReport1", {0x1D, 0xF1}, 0, &PendingPrintHistoryReport},
 };
 
 // Bursts of one byte, of the receive buffer's size and longer than it.
@@ -177,41 +165,54 @@ const std::size_t kBurstSizes[] = {1, 300, ReceiveBuffer.size(), ReceiveBuffer.s
 
 class GarbageTest : public LineFaultTest {
  protected:
-  // Sends the burst and runs until the program has read all of it.
-  void SendGarbage(std::size_t size) {
-    Bytes burst(size);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (std::uint8_t& b : burst) b = static_cast<std::uint8_t>(byte(random));
-    // From a thread of its own: a burst longer than the line holds waits
-    // for the program to read.
-    auto sending = std::async(std::launch::async, [&] { printer.Send(burst); });
-    EXPECT_TRUE(RunUntil([&] {
-      return sending.wait_for(0s) == std::future_status::ready && comm::WaitingInput(PortHandle) == 0;
-    }, 20s));
-    sending.get();
-  }
+  void SendGarbage(std::size_t size) { ::SendGarbage(printer, random, size); }
 
   std::mt19937 random{15};
 };
 
-TEST_F(GarbageTest, NoWaitOutlastsTheTimeOut) {
-  for (const Wait& wait : kWaits) {
-    printer.ReplyTo(wait.command, wait.paramCount, [](const Bytes&) { return Bytes{}; });
-  }
-  for (const Wait& wait : kWaits) {
-    for (const std::size_t size : kBurstSizes) {
-      SCOPED_TRACE(std::string(wait.control) + ", " + std::to_string(size) + " bytes");
-      PrinterState = Online;
-      Choose(wait.control);
-      ASSERT_TRUE(printer.WaitForReceived(wait.command.size() + wait.paramCount));
-      printer.ClearReceived();
+class GarbageInAWaitTest : public GarbageTest, public ::testing::WithParamInterface<Wait> {};
+
+// The garbage goes in from the event loop once the wait has begun: a logo
+// transfer's waits run inside its handler, the other waits after it. The
+// time-out then ticks in that same wait.
+TEST_P(GarbageInAWaitTest, OutlastsNoTimeOut) {
+  const Wait& wait = GetParam();
+  printer.ReplyTo(wait.command, wait.paramCount, [](const Bytes&) { return Bytes{}; });
+  const std::string logo = directory.Path() + "/logo.bmp";
+  WriteBytes(logo, BitmapBytes({.height = 3, .black = [](int x, int) { return x < 8; }}));
+  for (int slot : {1, 2, 3}) LogoSlotOf(slot).path = logo;
+  const std::size_t header = wait.command.size() + wait.paramCount;
+  for (const std::size_t size : kBurstSizes) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    PrinterState = Online;
+    printer.ClearReceived();
+    bool acknowledged = false;
+    bool timedOut = false;
+    QTimer inWait;
+    QObject::connect(&inWait, &QTimer::timeout, [&] {
+      const std::size_t received = printer.Received().size();
+      if (wait.inRowWait && !acknowledged && received >= header) {
+        acknowledged = true;
+        printer.Send({'B'});
+      }
+      if (timedOut || received < header + (wait.inRowWait ? kLogoRowBytes : 0)) return;
+      inWait.stop();
+      EXPECT_EQ(*wait.pending, 1);
       SendGarbage(size);
       TimeOut();
-      ExpectNothingPending();
-      EXPECT_FALSE(Form1->Timer2->Enabled());
-    }
+      timedOut = true;
+    });
+    inWait.start(10);
+    Choose(wait.control);
+    ASSERT_TRUE(RunUntil([&] { return timedOut; }, 10s));
+    ExpectNothingPending();
+    EXPECT_FALSE(Form1->Timer2->Enabled());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, GarbageInAWaitTest, ::testing::ValuesIn(kWaits), [](const auto& info) {
+  return std::string(info.param.control) + (info.param.inRowWait ? "RowWait" : "");
+});
 
 TEST_F(GarbageTest, NoneLeftPendingWhileIdle) {
   for (const std::size_t size : kBurstSizes) {
