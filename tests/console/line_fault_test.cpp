@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -135,6 +136,9 @@ struct Wait {
   // first row's wait rather than the header's.
   bool inRowWait = false;
 };
+
+// Names the wait in the test's listing.
+void PrintTo(const Wait& wait, std::ostream* out) { *out << wait.control << (wait.inRowWait ? ", row wait" : ""); }
 
 // Every flag of PendingRequestSet, by the wait that sets it.
 const Wait kWaits[] = {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -90,6 +91,9 @@ const Phase kPhases[] = {
     {"AwaitingAWrite", Request::Write, 2 * kWriteRequest, 0},
     {"AfterAWritesFirstFrame", Request::Write, 2 * kWriteRequest, 36},
 };
+
+// Names the phase in the test's listing.
+void PrintTo(const Phase& phase, std::ostream* out) { *out << phase.name; }
 
 class LineGoneTest : public LineFaultTest, public ::testing::WithParamInterface<Phase> {};
 
