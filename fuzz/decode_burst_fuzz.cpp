@@ -7,18 +7,13 @@
 #include <cstdint>
 
 #include "fuzz/offscreen_program.h"
-#include "link/port_handle.h"
 #include "link/protocol_state.h"
 #include "link/reply_decoder.h"
 #include "platform/vcl/controls.h"
-#include "platform/vcl/sysutils.h"
 #include "tests/support/link_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Window = OffscreenLinkControls();
-  PortHandle = comm::kNoHandle;
-  // One report name for every export, so that the runs do not fill the folder.
-  SetCurrentTime(0);
+  StartOffscreenLink();
   return 0;
 }
 

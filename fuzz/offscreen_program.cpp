@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "link/port_handle.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/sysutils.h"
 
 namespace {
 
@@ -39,13 +41,15 @@ void StartOffscreenProgram() {
 
 void AnswerFileDialogsWith(const std::string& fileName) { answer = fileName; }
 
-MainWindowControls& OffscreenLinkControls() {
+void StartOffscreenLink() {
   StartOffscreenProgram();
   static QWidget* parent = new QWidget;
-  static MainWindowControls controls = {new TMemo(parent),     new TTimer(nullptr),     new TTimer(nullptr),
-                                        new TGroupBox(parent), new TGroupBox(parent), new TCheckBox(parent),
-                                        new TCGauge(parent)};
-  return controls;
+  static const MainWindowControls controls = {new TMemo(parent),     new TTimer(nullptr),     new TTimer(nullptr),
+                                              new TGroupBox(parent), new TGroupBox(parent), new TCheckBox(parent),
+                                              new TCGauge(parent)};
+  Window = controls;
+  PortHandle = comm::kNoHandle;
+  SetCurrentTime(0);
 }
 
 std::string WriteInputFile(const char* target, const unsigned char* data, std::size_t size) {

@@ -13,9 +13,11 @@ void StartOffscreenProgram();
 
 void AnswerFileDialogsWith(const std::string& fileName);
 
-// A set of the controls the printer link writes to, made once and handed to
-// the link; their state is left as the last input left it.
-MainWindowControls& OffscreenLinkControls();
+// Starts the program and hands the printer link a set of offscreen controls
+// to write to, made once; their state is left as the last input left it. No
+// port is open, and the clock stands still, so that every export gets one
+// report name and the runs do not fill the folder.
+void StartOffscreenLink();
 
 // A file of the fuzz input's bytes, in the temporary folder, named after the
 // target; returns its path.

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "fuzz/offscreen_program.h"
-#include "link/port_handle.h"
 #include "link/protocol_state.h"
 #include "link/reply_decoder.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
-#include "platform/vcl/sysutils.h"
 #include "tests/support/link_state.h"
 #include "tests/support/workbook_reader.h"
 
@@ -41,9 +39,7 @@ bool MemoHolds(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Window = OffscreenLinkControls();
-  PortHandle = comm::kNoHandle;
-  SetCurrentTime(0);
+  StartOffscreenLink();
   return 0;
 }
 
