@@ -22,7 +22,7 @@ namespace {
 // at once, counting the boxes other than "Load finished.".
 class AnsweringDialogs : public DialogService {
  public:
-  void Message(const AnsiString& text, const AnsiString&, MessageKind) override {
+  void Message(const QString& text, const QString&, MessageKind) override {
     if (text != "Load finished.") ++unexpected;
   }
   bool ChooseFile(const FileDialogRequest&, AnsiString& chosen) override {

@@ -19,7 +19,7 @@ std::string answer;
 
 class SilentDialogs : public DialogService {
  public:
-  void Message(const AnsiString&, const AnsiString&, MessageKind) override {}
+  void Message(const QString&, const QString&, MessageKind) override {}
   bool ChooseFile(const FileDialogRequest&, AnsiString& chosen) override {
     chosen = answer;
     return true;

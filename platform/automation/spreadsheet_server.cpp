@@ -181,7 +181,7 @@ class Workbook : public WorkbookPart<Workbook> {
     const std::int32_t format = args[1].AsInteger();
     if (format != kWorkbookNormalFormat) throw EOleError("SaveAs: file format " + IntToStr(format) + " is not supported");
     const std::optional<std::string> file = xls::WorkbookFile(Sheet());
-    if (!file || !ReplaceFileContents(fileName, *file)) throw EOleError("SaveAs: cannot create file " + fileName);
+    if (!file || !ReplaceFileContents(fileName, *file)) throw EOleError("SaveAs: cannot create file ", fileName);
     return {};
   }
 };

@@ -6,10 +6,10 @@
 
 namespace shell {
 
-bool StartProgram(const std::string& path) {
+bool StartProgram(const AnsiString& path) {
   // The file at `path`, taken from the current directory when relative;
   // a bare name is never looked up on PATH.
-  const QString program = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  const QString program = QFileInfo(FileNameToQString(path)).absoluteFilePath();
   return QProcess::startDetached(program, {});
 }
 

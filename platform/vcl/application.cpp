@@ -51,9 +51,11 @@ void TApplication::WaitUntil(const std::function<bool()>& done) {
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
-void TApplication::ShowException(const Exception& error) { Dialogs().Message(error.Message(), Title, MessageKind::Error); }
+void TApplication::ShowException(const Exception& error) {
+  Dialogs().Message(error.Text(), ToQString(Title), MessageKind::Error);
+}
 
-AnsiString TApplication::ExeName() const { return FromQString(QCoreApplication::applicationFilePath()); }
+AnsiString TApplication::ExeName() const { return FileNameFromQString(QCoreApplication::applicationFilePath()); }
 
 void ExitProcess(int exitCode) {
   std::fflush(nullptr);

@@ -1,7 +1,6 @@
 #include "platform/vcl/classes.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMetaObject>
 #include <thread>
 
@@ -13,11 +12,9 @@ const AnsiString& TStringList::operator[](int index) const {
 }
 
 void TStringList::LoadFromFile(const AnsiString& fileName) {
-  QFile file(ToQString(fileName));
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Cannot open file " + fileName);
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EFOpenError("Cannot open file " + fileName);
-  const std::string text = bytes.toStdString();
+  const std::optional<std::string> contents = ReadFileContents(fileName);
+  if (!contents) throw EFOpenError("Cannot open file ", fileName);
+  const std::string& text = *contents;
   lines_.clear();
   std::size_t start = 0;
   while (start < text.size()) {
@@ -34,7 +31,7 @@ void TStringList::LoadFromFile(const AnsiString& fileName) {
 void TStringList::SaveToFile(const AnsiString& fileName) const {
   std::string text;
   for (const AnsiString& line : lines_) text += line + "\r\n";
-  if (!ReplaceFileContents(fileName, text)) throw EFCreateError("Cannot create file " + fileName);
+  if (!ReplaceFileContents(fileName, text)) throw EFCreateError("Cannot create file ", fileName);
 }
 
 void TThread::Start() {

@@ -31,14 +31,33 @@ void TLabel::SetCaption(const AnsiString& caption) {
   adjustSize();
 }
 
-// Refuses an edit that makes the text longer than the limit and longer than
-// it was, so that a longer text the program wrote can still be shortened.
-class TEdit::TypingLimit : public QValidator {
+// What the user types, pastes or drops into an edit: a character without a
+// Latin-1 form is left out, as the text holds none; an edit that makes the
+// text longer than the limit and longer than it was is refused, so that a
+// longer text the program wrote can still be shortened. An edit that has
+// nothing left to insert is refused whole, as a character beyond the limit is.
+class TEdit::InputFilter : public QValidator {
  public:
-  explicit TypingLimit(TEdit& edit) : QValidator(&edit), edit_(edit) {}
-  State validate(QString& input, int&) const override {
-    const bool grows = input.size() > edit_.lastText_.size();
-    return grows && input.size() > edit_.maxLength_ ? Invalid : Acceptable;
+  explicit InputFilter(TEdit& edit) : QValidator(&edit), edit_(edit) {}
+  State validate(QString& input, int& cursor) const override {
+    const QString& before = edit_.lastText_;
+    // The span of `input` that is not the text before: what was inserted.
+    const qsizetype shorter = std::min(input.size(), before.size());
+    qsizetype head = 0;
+    while (head < shorter && input[head] == before[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && input[input.size() - 1 - tail] == before[before.size() - 1 - tail]) ++tail;
+    const QString inserted = input.mid(head, input.size() - head - tail);
+    QString kept = inserted;
+    kept.removeIf([](QChar c) { return c.unicode() > 0xFF; });
+    if (kept.isEmpty() && !inserted.isEmpty()) return Invalid;
+    const QString result = input.left(head) + kept + input.right(tail);
+    if (edit_.maxLength_ > 0 && result.size() > edit_.maxLength_ && result.size() > before.size()) return Invalid;
+    if (kept.size() != inserted.size()) {
+      input = result;
+      cursor = static_cast<int>(head + kept.size());
+    }
+    return Acceptable;
   }
 
  private:
@@ -46,6 +65,7 @@ class TEdit::TypingLimit : public QValidator {
 };
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new InputFilter(*this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     lastText_ = text;
     DispatchEvent(OnChange, this);
@@ -62,10 +82,7 @@ void TEdit::SetText(const AnsiString& value) {
   RunChanged(OnChange, this);
 }
 
-void TEdit::SetMaxLength(int length) {
-  maxLength_ = length;
-  setValidator(length > 0 ? new TypingLimit(*this) : nullptr);
-}
+void TEdit::SetMaxLength(int length) { maxLength_ = length; }
 
 // The document holds each line followed by a line break, so its last block
 // is empty unless the user typed past the last break.

@@ -5,7 +5,9 @@
 //   when the value really changes; an error from a handler the program's
 //   write ran goes back to the program, one from the user's change to the
 //   application's display;
-// - MaxLength limits typing only.
+// - MaxLength limits typing only;
+// - an edit's text is the class library's 8-bit text: what the user types or
+//   pastes keeps only the characters that have a Latin-1 form.
 #pragma once
 
 #include <QCheckBox>
@@ -46,7 +48,7 @@ class TEdit : public QLineEdit {
   TNotifyEvent OnChange;
 
  private:
-  class TypingLimit;
+  class InputFilter;
   QString lastText_;
   int maxLength_ = 0;
 };

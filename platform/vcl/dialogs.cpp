@@ -22,11 +22,11 @@ QString ToQtFilter(const AnsiString& filter) {
 
 class QtDialogs : public DialogService {
  public:
-  void Message(const AnsiString& text, const AnsiString& caption, MessageKind kind) override {
+  void Message(const QString& text, const QString& caption, MessageKind kind) override {
     const QMessageBox::Icon icon = kind == MessageKind::Error         ? QMessageBox::Critical
                                    : kind == MessageKind::Information ? QMessageBox::Information
                                                                       : QMessageBox::NoIcon;
-    QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   }
 
@@ -37,9 +37,9 @@ class QtDialogs : public DialogService {
     // Neither dialog insists that the file exists; the reader reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
+    if (!request.fileName.empty()) dialog.selectFile(FileNameToQString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosen = FromQString(dialog.selectedFiles().first());
+    chosen = FileNameFromQString(dialog.selectedFiles().first());
     return true;
   }
 };
@@ -60,12 +60,14 @@ std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s
 
 void ShowMessage(const AnsiString& text) { MessageBox(text, MessageKind::Plain); }
 
-void MessageBox(const AnsiString& text, MessageKind kind) { Dialogs().Message(text, Application->Title, kind); }
+void MessageBox(const AnsiString& text, MessageKind kind) {
+  Dialogs().Message(ToQString(text), ToQString(Application->Title), kind);
+}
 
 bool TOpenDialog::Execute() {
   AnsiString chosen;
   if (!Dialogs().ChooseFile({kind_, Filter, FileName}, chosen)) return false;
-  if (!DefaultExt.empty() && QFileInfo(ToQString(chosen)).suffix().isEmpty()) chosen += "." + DefaultExt;
+  if (!DefaultExt.empty() && QFileInfo(FileNameToQString(chosen)).suffix().isEmpty()) chosen += "." + DefaultExt;
   FileName = chosen;
   return true;
 }

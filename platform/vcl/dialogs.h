@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 #include "platform/vcl/sysutils.h"
@@ -19,10 +20,10 @@ struct FileDialogRequest {
 class DialogService {
  public:
   virtual ~DialogService() = default;
-  // A modal box with one OK button.
-  virtual void Message(const AnsiString& text, const AnsiString& caption, MessageKind kind) = 0;
-  // A modal file dialog. Returns the name the user chose or typed, or
-  // false when the dialog was cancelled.
+  // A modal box with one OK button, its text as shown.
+  virtual void Message(const QString& text, const QString& caption, MessageKind kind) = 0;
+  // A modal file dialog. Returns the name the user chose or typed, as the
+  // file system's bytes, or false when the dialog was cancelled.
   virtual bool ChooseFile(const FileDialogRequest& request, AnsiString& chosen) = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/vcl/graphics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -23,11 +26,16 @@ QFont DesignFont(const char* face, int pixelHeight, bool bold) {
 }
 
 void TPicture::LoadFromFile(const AnsiString& path) {
-  QFile file(ToQString(path));
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Cannot open file " + path);
+  // Opened by the name's own bytes; the reader takes only what the bitmap needs.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  QFile file;
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) close(fd);
+    throw EFOpenError("Cannot open file ", path);
+  }
   QImageReader reader(&file, "BMP");
   QImage bitmap = reader.read();
-  if (file.error() != QFileDevice::NoError) throw EFOpenError("Cannot open file " + path);
+  if (file.error() != QFileDevice::NoError) throw EFOpenError("Cannot open file ", path);
   if (bitmap.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   bitmap_ = std::move(bitmap);
   view_.update();

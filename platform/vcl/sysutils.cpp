@@ -1,11 +1,13 @@
 #include "platform/vcl/sysutils.h"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
@@ -24,6 +26,17 @@ AnsiString FromQString(const QString& text) { return text.toLatin1().toStdString
 
 QString ToQString(const AnsiString& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+AnsiString FileNameFromQString(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QString FileNameToQString(const AnsiString& fileName) {
+  return QFile::decodeName(QByteArray(fileName.data(), static_cast<qsizetype>(fileName.size())));
+}
+
+QString Exception::Text() const {
+  if (fileNameAt_ == AnsiString::npos) return ToQString(message_);
+  return ToQString(message_.substr(0, fileNameAt_)) + FileNameToQString(message_.substr(fileNameAt_));
 }
 
 namespace {
@@ -144,7 +157,24 @@ AnsiString FloatToStr(double value) {
   return result;
 }
 
-AnsiString GetCurrentDir() { return FromQString(QDir::currentPath()); }
+AnsiString GetCurrentDir() { return FileNameFromQString(QDir::currentPath()); }
+
+std::optional<std::string> ReadFileContents(const AnsiString& fileName) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  char chunk[65536];
+  bool readable = true;
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readable = false;
+    if (n <= 0) break;
+    contents.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return readable ? std::optional(std::move(contents)) : std::nullopt;
+}
 
 namespace {
 

@@ -10,22 +10,39 @@
 class QDate;
 class QString;
 
-// Texts are 8-bit strings; on screen they are Latin-1.
+// The class library's 8-bit string. It holds two kinds of value:
+// - texts (control texts, messages, what goes to the printer and into the
+//   lines of a file) in Latin-1, one byte a character, so that every byte
+//   sent or stored is the character shown; a character without a Latin-1
+//   form never enters a text;
+// - file names as the file system's own bytes (UTF-8 on Linux), unchanged,
+//   so that open(), std::filesystem and Qt all name the same file. A name
+//   crosses to and from Qt only through FileNameToQString and
+//   FileNameFromQString.
 using AnsiString = std::string;
 
 AnsiString FromQString(const QString& text);
 QString ToQString(const AnsiString& text);
+
+AnsiString FileNameFromQString(const QString& name);
+QString FileNameToQString(const AnsiString& fileName);
 
 // The one base class of the class library's errors. Every handler is entered
 // through one dispatch point that shows them (application.h).
 class Exception : public std::exception {
  public:
   explicit Exception(AnsiString message) : message_(std::move(message)) {}
+  // A message that ends in a file name: `text` followed by the name's bytes.
+  Exception(const AnsiString& text, const AnsiString& fileName)
+      : message_(text + fileName), fileNameAt_(text.size()) {}
   const AnsiString& Message() const { return message_; }
+  // The message as it is shown, its file name read as the file system's.
+  QString Text() const;
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   AnsiString message_;
+  std::size_t fileNameAt_ = AnsiString::npos;
 };
 
 class EConvertError : public Exception {
@@ -94,6 +111,10 @@ AnsiString FloatToStr(double value);
 
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
+
+// The whole content of the file, read with the name's bytes as they are;
+// nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileContents(const AnsiString& fileName);
 
 // Writes the bytes into a temporary file beside `fileName`, which then takes
 // the file's place, so a failed write keeps the old file. A symbolic link

@@ -145,14 +145,21 @@ TEST_F(StartupTest, ReadWriteSerialNumberStartsTheToolAndCloses) {
   unsetenv("ZR40_TEST_STARTED");
 }
 
-// The real serial-number tool beside the main program: the menu item starts it
-// from the folder the main program runs in.
-TEST_F(StartupTest, ReadWriteSerialNumberStartsTheRealTool) {
+// The real serial-number tool beside the main program in `folder`: the menu
+// item starts it from the folder the main program runs in.
+void ExpectTheMenuItemToStartTheRealToolIn(const std::string& folder) {
+  std::filesystem::create_directories(folder);
   const std::optional<pid_t> quillo = StartedOnHandOver(
-      "Quillo", directory.Path(), [] { Form1->findChild<QAction*>("ReadWriteSerialnumber1")->trigger(); });
+      "Quillo", folder, [] { Form1->findChild<QAction*>("ReadWriteSerialnumber1")->trigger(); });
   ASSERT_TRUE(quillo.has_value()) << "Quillo did not start";
-  EXPECT_EQ(WorkingDirectoryOf(*quillo), std::filesystem::canonical(directory.Path()));
+  EXPECT_EQ(WorkingDirectoryOf(*quillo), std::filesystem::canonical(folder));
   EndProcess(*quillo);
+}
+
+TEST_F(StartupTest, ReadWriteSerialNumberStartsTheRealTool) { ExpectTheMenuItemToStartTheRealToolIn(directory.Path()); }
+
+TEST_F(StartupTest, ReadWriteSerialNumberStartsTheRealToolInAFolderBeyondAscii) {
+  ExpectTheMenuItemToStartTheRealToolIn(directory.Path() + "/打印 工具");
 }
 
 // However the message loop comes to an end, the program ends with it, its

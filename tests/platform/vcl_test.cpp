@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,6 +159,55 @@ TEST_F(VclTest, MaxLengthLimitsTypingOnly) {
   EXPECT_EQ(edit.Text(), "a text longer than the limi");
 }
 
+// An edit's text is an 8-bit text: of what the user types, pastes or drops
+// in, a character without a Latin-1 form is left out, and an insertion with
+// nothing left changes nothing, a selection included. Latin-1 letters go in
+// as the bytes of that set.
+TEST_F(VclTest, EditsTakeOnlyCharactersOfTheirCharacterSet) {
+  enum class By { Typing, Pasting };
+  const struct {
+    const char* what;
+    By by;
+    const char* inserted;  // UTF-8
+    bool overSelection;    // replaces the "b" of "abc"
+    std::string text;      // Latin-1
+    int cursor;
+  } cases[] = {
+      {"the euro sign typed", By::Typing, "€", false, "abc", 3},
+      {"a CJK letter typed", By::Typing, "打", false, "abc", 3},
+      {"the euro sign pasted", By::Pasting, "€", false, "abc", 3},
+      {"a CJK letter pasted", By::Pasting, "打", false, "abc", 3},
+      {"a character beyond the BMP pasted", By::Pasting, "\U0001F600", false, "abc", 3},
+      {"the euro sign pasted over a selection", By::Pasting, "€", true, "abc", 2},
+      {"a paste with both kinds", By::Pasting, "x€y打z", false, "abcxyz", 6},
+      {"a paste with both kinds over a selection", By::Pasting, "€x打", true, "axc", 2},
+      {"Latin-1 letters typed", By::Typing, "é£ü", false, "abc\xE9\xA3\xFC", 6},
+      {"Latin-1 letters pasted", By::Pasting, "é£ü", false, "abc\xE9\xA3\xFC", 6},
+  };
+  parent.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEdit edit(&parent);
+    edit.SetMaxLength(24);
+    edit.SetText("abc");
+    edit.setFocus();
+    if (c.overSelection) {
+      edit.setSelection(1, 1);
+    } else {
+      edit.end(false);
+    }
+    const QString inserted = QString::fromUtf8(c.inserted);
+    if (c.by == By::Typing) {
+      TypeText(edit, inserted);
+    } else {
+      QApplication::clipboard()->setText(inserted);
+      QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(edit.Text(), c.text);
+    EXPECT_EQ(edit.cursorPosition(), c.cursor);
+  }
+}
+
 // An error from a handler the user's action ran is shown and goes no
 // further; one from a handler the program's write ran goes back to it.
 TEST_F(VclTest, ErrorsFromHandlersReachTheExceptionDisplay) {
@@ -192,6 +243,47 @@ TEST_F(VclTest, ScriptedFileDialogsAnswerAndTheSaveDialogAddsItsExtension) {
 
   ShowMessage("Save finished.");
   EXPECT_THAT(Scripted().messages, ElementsAre("Save finished."));
+}
+
+// A message shows a file name as the file system spells it and a text as the
+// 8-bit character set does; the message's own bytes stay the name's and the
+// text's.
+TEST_F(VclTest, MessagesShowFileNamesAndTextsLegibly) {
+  TemporaryWorkingDirectory dir;
+  const std::string name = dir.Path() + "/Документы/打印 café.z40";
+  TButton load(&parent);
+  load.OnClick = [&](TObject*) { TStringList().LoadFromFile(name); };
+  TButton save(&parent);
+  save.OnClick = [&](TObject*) { TStringList().SaveToFile(name); };
+  TButton convert(&parent);
+  convert.OnClick = [](TObject*) { StrToInt("5\xE9"); };
+  for (TButton* button : {&load, &save, &convert}) button->click();
+  EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file " + name, "Cannot create file " + name,
+                                               "'5é' is not a valid integer value"));
+  EXPECT_EQ(EFOpenError("Cannot open file ", name).Message(), "Cannot open file " + name);
+}
+
+// The program's own file dialogs give the chosen name as the file system's
+// bytes, and offer it again the next time in its folder.
+TEST_F(VclTest, FileDialogsAnswerAndOfferNamesAsTheFileSystemSpellsThem) {
+  TemporaryWorkingDirectory dir;
+  const QString folder = QString::fromStdString(dir.Path()) + "/Документы";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QtFileDialogsInstalled qtDialogs;
+  TSaveDialog save(nullptr);
+  save.DefaultExt = "z40";
+  save.Filter = "Zr-40KT Files(*.z40)|*.z40";
+  {
+    FileDialogAnswer answer(folder + "/打印");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_TRUE(answer.answered);
+  }
+  EXPECT_EQ(save.FileName, folder.toStdString() + "/打印.z40");
+  FileDialogAnswer again(folder + "/café.z40");
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(again.offeredFolder, folder);
+  EXPECT_EQ(again.offeredName, "打印.z40");
+  EXPECT_EQ(save.FileName, folder.toStdString() + "/café.z40");
 }
 
 TEST_F(VclTest, HandlersCanProcessMessagesInNestedLoops) {

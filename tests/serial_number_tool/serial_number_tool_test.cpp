@@ -185,16 +185,23 @@ TEST_F(SerialNumberToolTest, ClosingWithAnOpenPortEndsTheProcessAtOnce) {
       ::testing::ExitedWithCode(0), Not(HasSubstr("message box:")));
 }
 
-// The real main program beside the tool: closing the tool starts it from the
-// folder the tool runs in.
-TEST_F(SerialNumberToolTest, ClosingStartsTheRealMainProgram) {
-  const std::optional<pid_t> print = StartedOnHandOver("Print", directory.Path(), [] {
+// The real main program beside the tool in `folder`: closing the tool starts
+// it from the folder the tool runs in.
+void ExpectClosingToStartTheRealMainProgramIn(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  const std::optional<pid_t> print = StartedOnHandOver("Print", folder, [] {
     std::ofstream("comm.ini");
     Form1->close();
   });
   ASSERT_TRUE(print.has_value()) << "Print did not start";
-  EXPECT_EQ(WorkingDirectoryOf(*print), std::filesystem::canonical(directory.Path()));
+  EXPECT_EQ(WorkingDirectoryOf(*print), std::filesystem::canonical(folder));
   EndProcess(*print);
+}
+
+TEST_F(SerialNumberToolTest, ClosingStartsTheRealMainProgram) { ExpectClosingToStartTheRealMainProgramIn(directory.Path()); }
+
+TEST_F(SerialNumberToolTest, ClosingStartsTheRealMainProgramInAFolderBeyondAscii) {
+  ExpectClosingToStartTheRealMainProgramIn(directory.Path() + "/打印 工具");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
@@ -18,12 +19,26 @@
 
 namespace {
 ScriptedDialogs* scripted = nullptr;
-}
+// The program's own dialogs, which the scripted ones replaced.
+std::unique_ptr<DialogService> qtDialogs;
 
-void ScriptedDialogs::Message(const AnsiString& text, const AnsiString&, MessageKind) {
+// The program's own file dialogs with the scripted message boxes.
+class QtFileDialogs : public DialogService {
+ public:
+  void Message(const QString& text, const QString& caption, MessageKind kind) override {
+    scripted->Message(text, caption, kind);
+  }
+  bool ChooseFile(const FileDialogRequest& request, AnsiString& chosen) override {
+    return qtDialogs->ChooseFile(request, chosen);
+  }
+};
+}  // namespace
+
+void ScriptedDialogs::Message(const QString& text, const QString&, MessageKind) {
+  const std::string shown = text.toStdString();
   // Also on stderr, where a test of a process that ends can look for it.
-  std::fprintf(stderr, "message box: %s\n", text.c_str());
-  messages.push_back(text);
+  std::fprintf(stderr, "message box: %s\n", shown.c_str());
+  messages.push_back(shown);
   if (whileMessageShown) whileMessageShown();
 }
 
@@ -38,6 +53,26 @@ bool ScriptedDialogs::ChooseFile(const FileDialogRequest& request, AnsiString& c
 }
 
 ScriptedDialogs& Scripted() { return *scripted; }
+
+QtFileDialogsInstalled::QtFileDialogsInstalled() : scripted_(SetDialogService(std::make_unique<QtFileDialogs>())) {}
+
+QtFileDialogsInstalled::~QtFileDialogsInstalled() { SetDialogService(std::move(scripted_)); }
+
+FileDialogAnswer::FileDialogAnswer(QString name) : name_(std::move(name)) { startTimer(5); }
+
+// The dialog runs its own loop, in which this timer keeps looking for it.
+void FileDialogAnswer::timerEvent(QTimerEvent* event) {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  auto* nameBox = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+  if (nameBox == nullptr || !dialog->isVisible()) return;
+  killTimer(event->timerId());
+  offeredFolder = dialog->directory().absolutePath();
+  offeredName = nameBox->text();
+  nameBox->setFocus();
+  nameBox->setText(name_);
+  QTest::keyClick(nameBox, Qt::Key_Return);
+  answered = true;
+}
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
   // A short timer bounds each wait for the next event.
@@ -62,6 +97,14 @@ std::vector<std::string> MemoLines(const TMemo& memo) {
   std::vector<std::string> lines;
   for (int i = 0; i < memo.Lines.Count(); ++i) lines.push_back(memo.Lines[i]);
   return lines;
+}
+
+void TypeText(QWidget& widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+    i += length - 1;
+  }
 }
 
 void ChooseComboItem(TComboBox& combo, int index) {
@@ -111,6 +154,6 @@ int main(int argc, char** argv) {
   TApplication application;
   auto dialogs = std::make_unique<ScriptedDialogs>();
   scripted = dialogs.get();
-  SetDialogService(std::move(dialogs));
+  qtDialogs = SetDialogService(std::move(dialogs));
   return RUN_ALL_TESTS();
 }
