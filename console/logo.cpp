@@ -73,6 +73,8 @@ LogoHeader CheckLogoHeader(std::span<const std::uint8_t> head) {
 
 std::optional<LogoTest> CheckLogoFile(const AnsiString& path, int slot) {
   std::int32_t& slotHeight = LogoSlotOf(slot).height;
+  // A ticket-format file holds the path as one of its lines.
+  if (path.find_first_of("\r\n") != AnsiString::npos) return LogoTest::Open;
   std::array<std::uint8_t, kLogoHeaderBytes> head{};
   const std::optional<std::size_t> got = ReadHead(path, head);
   if (!got) return LogoTest::Open;

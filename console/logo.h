@@ -54,7 +54,8 @@ struct LogoHeader {
 LogoHeader CheckLogoHeader(std::span<const std::uint8_t> head);
 
 // Runs the tests on the file; returns the first that fails, or nothing when
-// the file is a logo. Once the tests get as far as the height, it is stored
+// the file is a logo. A path that holds a line break, which a ticket-format
+// file cannot store, fails the open test. Once the tests get as far as the height, it is stored
 // in the slot's height and the pixel-data size in BmpDataSize, also when the
 // size test then fails. Every failure of the file is a result; nothing is
 // shown. The slot is 1 to 3, as for LogoSlotOf.

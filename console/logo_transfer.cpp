@@ -1,6 +1,7 @@
 #include "console/logo_transfer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <span>
@@ -29,10 +30,18 @@ const LogoDownload kLogoDownloads[] = {
     {3, 0xFA, &PendingSetLogo3},
 };
 
-// The logo file, open for the length of the transfer.
+// The logo file, open for the length of the transfer. Only a regular file
+// counts as open, as in the check of a chosen logo: a folder, a FIFO or a
+// device put in the file's place since would go out as an empty logo.
 class OpenFile {
  public:
-  explicit OpenFile(const AnsiString& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+  explicit OpenFile(const AnsiString& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    struct stat status {};
+    if (fd_ >= 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
   ~OpenFile() {
     if (fd_ >= 0) close(fd_);
   }

@@ -110,7 +110,12 @@ void RestoreTicketFormat(TForm1& form, const TStringList& lines) {
 // application object; neither "finished" box follows them.
 void TForm1::SaveTicketFormat1Click(TObject*) {
   if (!SaveDialog1->Execute()) return;
-  TicketFormatLines(*this).SaveToFile(SaveDialog1->FileName);
+  const TStringList lines = TicketFormatLines(*this);
+  // Each value is one line: one that holds a line break would shift the rest.
+  for (int n = 0; n < lines.Count(); ++n) {
+    if (lines[n].find_first_of("\r\n") != AnsiString::npos) throw EFCreateError("Cannot create file ", SaveDialog1->FileName);
+  }
+  lines.SaveToFile(SaveDialog1->FileName);
   ShowMessage("Save finished.");
 }
 

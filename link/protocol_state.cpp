@@ -115,7 +115,14 @@ void StartReplySupervision() {
 
 void Timer2Timer(TObject*) {
   ++TimeoutSeconds;
-  Memo().Put(TimeoutLineIndex, "Timeout Detect : " + IntToStr(TimeoutSeconds) + " sec");
+  // The first tick makes the line the window's next one unless the sender
+  // added lines since; beyond the window's next line nothing is written.
+  const AnsiString countLine = "Timeout Detect : " + IntToStr(TimeoutSeconds) + " sec";
+  if (TimeoutLineIndex == Memo().Count()) {
+    Memo().Add(countLine);
+  } else {
+    Memo().Put(TimeoutLineIndex, countLine);
+  }
   if (TimeoutSeconds < kReplyTimeoutSeconds) return;
   Memo().Add("Communication Error !!");
   Memo().Add("");

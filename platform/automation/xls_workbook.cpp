@@ -256,8 +256,14 @@ std::string WorkbookStream(const Sheet& sheet) {
   return writer.Take();
 }
 
+// The spreadsheet application keeps the stream out of the container's mini
+// stream, where some readers do not look for it: zeros after the last EOF
+// make it at least the mini stream's limit long.
 std::optional<std::string> WorkbookFile(const Sheet& sheet) {
-  return CompoundFileWithStream("Workbook", WorkbookStream(sheet));
+  constexpr std::size_t kMiniStreamLimit = 4096;
+  std::string stream = WorkbookStream(sheet);
+  if (stream.size() < kMiniStreamLimit) stream.resize(kMiniStreamLimit, '\0');
+  return CompoundFileWithStream("Workbook", stream);
 }
 
 }  // namespace xls

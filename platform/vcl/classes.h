@@ -19,10 +19,8 @@ class TStringList {
   // when the file cannot be opened or read, whatever the cause (missing, a
   // folder, no right to it, a read error).
   void LoadFromFile(const AnsiString& fileName);
-  // Every line ends in CR LF. The lines go into a temporary file beside the
-  // target, which then takes the target's place, so a failed save keeps the
-  // old file. A symbolic link stays and its target is replaced; an existing
-  // file keeps its permissions, and one that may not be written is refused.
+  // Every line ends in CR LF. The file is created or replaced as
+  // ReplaceFileContents does it, so a failed save keeps the old file.
   // Raises EFCreateError "Cannot create file <name>" on any failure.
   void SaveToFile(const AnsiString& fileName) const;
 

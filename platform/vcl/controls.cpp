@@ -1,6 +1,7 @@
 #include "platform/vcl/controls.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,40 +33,60 @@ void TLabel::SetCaption(const AnsiString& caption) {
   adjustSize();
 }
 
-// What the user types, pastes or drops into an edit: a character without a
-// Latin-1 form is left out, as the text holds none; an edit that makes the
-// text longer than the limit and longer than it was is refused, so that a
-// longer text the program wrote can still be shortened. An edit that has
-// nothing left to insert is refused whole, as a character beyond the limit is.
+// What the user types, pastes or drops into an edit, as the class library's
+// single-line edit takes it: only the text before a line break, without the
+// characters that have no Latin-1 form (the text holds none), and cut to fit
+// the limit. A text the program wrote longer than the limit may keep its
+// length but not grow. An insertion with nothing left is refused whole, so a
+// selection it would replace stays.
 class TEdit::InputFilter : public QValidator {
  public:
   explicit InputFilter(TEdit& edit) : QValidator(&edit), edit_(edit) {}
   State validate(QString& input, int& cursor) const override {
     const QString& before = edit_.lastText_;
-    // The span of `input` that is not the text before: what was inserted.
-    const qsizetype shorter = std::min(input.size(), before.size());
+    // An insertion leaves the cursor behind the inserted text, so what
+    // follows the cursor is text from before; where it is not (an undo), the
+    // common ends of the two texts tell.
+    qsizetype tail = input.size() - cursor;
+    if (tail < 0 || tail > before.size() || input.right(tail) != before.right(tail)) {
+      tail = 0;
+      while (tail < std::min(input.size(), before.size()) &&
+             input[input.size() - 1 - tail] == before[before.size() - 1 - tail]) {
+        ++tail;
+      }
+    }
+    const qsizetype headLimit = std::min(input.size(), before.size()) - tail;
     qsizetype head = 0;
-    while (head < shorter && input[head] == before[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && input[input.size() - 1 - tail] == before[before.size() - 1 - tail]) ++tail;
+    while (head < headLimit && input[head] == before[head]) ++head;
     const QString inserted = input.mid(head, input.size() - head - tail);
-    QString kept = inserted;
+
+    QString kept = inserted.left(FirstLineBreak(inserted));
     kept.removeIf([](QChar c) { return c.unicode() > 0xFF; });
+    if (edit_.maxLength_ > 0) {
+      const qsizetype room = std::max<qsizetype>(edit_.maxLength_, before.size()) - head - tail;
+      kept.truncate(std::max<qsizetype>(room, 0));
+    }
     if (kept.isEmpty() && !inserted.isEmpty()) return Invalid;
-    const QString result = input.left(head) + kept + input.right(tail);
-    if (edit_.maxLength_ > 0 && result.size() > edit_.maxLength_ && result.size() > before.size()) return Invalid;
     if (kept.size() != inserted.size()) {
-      input = result;
+      input = input.left(head) + kept + input.right(tail);
       cursor = static_cast<int>(head + kept.size());
     }
     return Acceptable;
   }
 
  private:
+  // Where the first line break stands; -1 when there is none.
+  static qsizetype FirstLineBreak(const QString& text) {
+    const auto at = std::find_if(text.begin(), text.end(), [](QChar c) { return c == '\r' || c == '\n'; });
+    return at == text.end() ? -1 : at - text.begin();
+  }
+
   TEdit& edit_;
 };
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  // Qt's own limit would cut a long text the program writes.
+  setMaxLength(std::numeric_limits<int>::max());
   setValidator(new InputFilter(*this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     lastText_ = text;
@@ -97,11 +119,7 @@ AnsiString TMemoLines::operator[](int index) const {
 }
 
 void TMemoLines::Put(int index, const AnsiString& line) {
-  if (index < 0 || index > Count()) return;
-  if (index == Count()) {
-    Add(line);
-    return;
-  }
+  if (index < 0 || index >= Count()) return;
   QTextCursor cursor(edit_.document()->findBlockByNumber(index));
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   cursor.insertText(ToQString(line));
@@ -134,6 +152,7 @@ void TMemoLines::ScrollToEndSoon() {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setUndoRedoEnabled(false);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
 }
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
@@ -153,6 +172,33 @@ void TComboBox::focusOutEvent(QFocusEvent* event) {
   losingFocus_ = true;
   QComboBox::focusOutEvent(event);
   losingFocus_ = false;
+}
+
+namespace {
+
+// A text as the box compares it with its items: without blanks, in capitals.
+QString ItemKey(const QString& text) {
+  QString key = text.toUpper();
+  key.removeIf([](QChar c) { return c.isSpace(); });
+  return key;
+}
+
+}  // namespace
+
+// Enter takes a typed text that names an item apart from case and blanks
+// ("com3" for "COM 3") as that item.
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && isEditable()) {
+    const QString typed = ItemKey(currentText());
+    for (int i = 0; i < count(); ++i) {
+      if (ItemKey(itemText(i)) == typed) {
+        setEditText(itemText(i));
+        break;
+      }
+    }
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void TComboBox::SetText(const AnsiString& text) {
@@ -274,6 +320,10 @@ void TRadioGroup::ShowSelection() {
   group_->blockSignals(blocked);
 }
 
+QWidget* TRadioGroup::TabStop() const {
+  return buttons_.empty() ? nullptr : buttons_[static_cast<std::size_t>(std::max(itemIndex_, 0))];
+}
+
 void TRadioGroup::UserSelected(int index) {
   if (index == itemIndex_) return;
   itemIndex_ = index;
@@ -288,6 +338,8 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
   setCalendarPopup(true);
   setDisplayFormat(ShortDateFormat());
 }
+
+bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 TDateTime TDateTimePicker::Date() const { return FromQDate(date()); }
 

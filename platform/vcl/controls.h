@@ -6,8 +6,9 @@
 //   write ran goes back to the program, one from the user's change to the
 //   application's display;
 // - MaxLength limits typing only;
-// - an edit's text is the class library's 8-bit text: what the user types or
-//   pastes keeps only the characters that have a Latin-1 form.
+// - an edit holds one line of the class library's 8-bit text: what the user
+//   types or pastes keeps only the characters that have a Latin-1 form, up to
+//   the first line break.
 #pragma once
 
 #include <QCheckBox>
@@ -42,8 +43,8 @@ class TEdit : public QLineEdit {
   explicit TEdit(QWidget* parent);
   AnsiString Text() const { return FromQString(text()); }
   void SetText(const AnsiString& value);
-  // 0: no limit. Typing cannot make the text longer than this; a text the
-  // program writes is kept whole.
+  // 0: no limit. Typing and pasting cannot make the text longer than this
+  // (a paste is cut to fit); a text the program writes is kept whole.
   void SetMaxLength(int length);
   TNotifyEvent OnChange;
 
@@ -53,8 +54,8 @@ class TEdit : public QLineEdit {
   int maxLength_ = 0;
 };
 
-// The lines of a memo. Put replaces line i when i < Count, appends when
-// i == Count and does nothing beyond; Get beyond the lines gives "".
+// The lines of a memo. Put replaces line i when i < Count and does nothing
+// beyond the last line; Get beyond the lines gives "".
 class TMemoLines {
  public:
   explicit TMemoLines(QPlainTextEdit& edit) : edit_(edit) {}
@@ -70,6 +71,7 @@ class TMemoLines {
   bool scrollPending_ = false;
 };
 
+// Tab and Shift+Tab move the focus out of a memo, as out of any control.
 class TMemo : public QPlainTextEdit {
  public:
   explicit TMemo(QWidget* parent);
@@ -77,9 +79,10 @@ class TMemo : public QPlainTextEdit {
 };
 
 // A drop-down combo box; OnSelect runs when the user picks an item from the
-// list, or chooses one with the keyboard while the box has the focus. A wheel
-// notch over the box, or typed text that matches an item when the focus moves
-// on, chooses nothing.
+// list, or chooses one with the keyboard while the box has the focus: an
+// arrow key on the closed box, or a typed item's text, apart from case and
+// blanks, and Enter. A wheel notch over the box, or typed text that matches
+// an item when the focus moves on, chooses nothing.
 class TComboBox : public QComboBox {
  public:
   explicit TComboBox(QWidget* parent);
@@ -90,6 +93,7 @@ class TComboBox : public QComboBox {
  protected:
   void wheelEvent(QWheelEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool losingFocus_ = false;
@@ -135,6 +139,8 @@ class TPanel : public QFrame {
 
 // A group of radio buttons laid out in columns. ItemIndex -1 means none
 // selected; an index beyond the items selects the last, one below 0 none.
+// The group is one stop of its form's tab order (forms.h), entered at
+// TabStop; the arrow keys move among the buttons.
 class TRadioGroup : public QGroupBox {
  public:
   explicit TRadioGroup(QWidget* parent);
@@ -143,6 +149,9 @@ class TRadioGroup : public QGroupBox {
   int Count() const { return static_cast<int>(buttons_.size()); }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
+  // The button that Tab gives the focus: the selected one, the first when
+  // none is; nothing without items.
+  QWidget* TabStop() const;
   TNotifyEvent OnClick;
 
  protected:
@@ -171,12 +180,16 @@ class TPageControl : public QTabWidget {
 };
 
 // A date picker: the date only, in the locale's short date format, with a
-// drop-down calendar.
+// drop-down calendar. Tab moves on to the next control at once; the arrow
+// keys move among the day, month and year.
 class TDateTimePicker : public QDateEdit {
  public:
   explicit TDateTimePicker(QWidget* parent);
   TDateTime Date() const;
   void SetDate(TDateTime value);
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
 };
 
 // A horizontal progress bar with its percentage. It repaints at once on

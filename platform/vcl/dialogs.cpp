@@ -10,7 +10,8 @@
 
 namespace {
 
-// "Bitmaps(*.bmp)|*.bmp" becomes Qt's "Bitmaps(*.bmp) (*.bmp)".
+// "Bitmaps(*.bmp)|*.bmp" becomes Qt's "Bitmaps(*.bmp) (*.bmp)": the name,
+// then the pattern that Qt filters by.
 QString ToQtFilter(const AnsiString& filter) {
   const QStringList parts = ToQString(filter).split('|');
   QStringList filters;
@@ -33,6 +34,8 @@ class QtDialogs : public DialogService {
   bool ChooseFile(const FileDialogRequest& request, AnsiString& chosen) override {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setNameFilter(ToQtFilter(request.filter));
+    // The list shows each filter's own name; Qt still filters by its pattern.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Neither dialog insists that the file exists; the reader reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QEvent>
@@ -7,6 +8,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
+#include <algorithm>
+#include <vector>
 
 #include "platform/vcl/controls.h"
 #include "platform/vcl/graphics.h"
@@ -147,6 +151,46 @@ void TForm::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   if (Application->MainForm() == this) Application->Terminate();
+}
+
+namespace {
+
+// The controls that Tab stops at inside `container`, in their order.
+void CollectTabStops(const QWidget& container, std::vector<QWidget*>& stops) {
+  for (QObject* child : container.children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control == nullptr || control->isWindow() || control->isHidden() || !control->isEnabled()) continue;
+    if (const auto* group = dynamic_cast<const TRadioGroup*>(control)) {
+      if (group->TabStop() != nullptr) stops.push_back(control);
+    } else if (const auto* pages = qobject_cast<const QTabWidget*>(control)) {
+      stops.push_back(pages->tabBar());
+      if (pages->currentWidget() != nullptr) CollectTabStops(*pages->currentWidget(), stops);
+    } else if (control->focusPolicy() & Qt::TabFocus) {
+      stops.push_back(control);
+    } else {
+      CollectTabStops(*control, stops);
+    }
+  }
+}
+
+}  // namespace
+
+// Qt's own order is the order in which controls were made across the whole
+// window, which puts controls made later (a group's buttons, a page's lines)
+// at its end.
+bool TForm::focusNextPrevChild(bool next) {
+  std::vector<QWidget*> stops;
+  CollectTabStops(*client_, stops);
+  const QWidget* focus = QApplication::focusWidget();
+  const auto at = std::find_if(stops.begin(), stops.end(),
+                               [focus](const QWidget* stop) { return stop == focus || stop->isAncestorOf(focus); });
+  if (at == stops.end()) return QMainWindow::focusNextPrevChild(next);
+  const std::size_t count = stops.size();
+  const std::size_t from = static_cast<std::size_t>(at - stops.begin());
+  QWidget* target = stops[(from + (next ? 1 : count - 1)) % count];
+  if (const auto* group = dynamic_cast<const TRadioGroup*>(target)) target = group->TabStop();
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 TMenuItem::TMenuItem(QObject* owner) : QAction(owner) {

@@ -58,6 +58,11 @@ class TForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Tab and Shift+Tab go round the form's controls in the class library's
+  // order: each container's controls in the order they were made, at the
+  // container's place; a page control's tabs, then its shown page; a radio
+  // group once, at its TabStop. Hidden and disabled controls are skipped.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   QWidget* client_;

@@ -159,24 +159,20 @@ AnsiString FloatToStr(double value) {
 
 AnsiString GetCurrentDir() { return FileNameFromQString(QDir::currentPath()); }
 
-std::optional<std::string> ReadFileContents(const AnsiString& fileName) {
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+// Reads from the file's position to its end; nothing on a read error.
+std::optional<std::string> ReadToEnd(int fd) {
   std::string contents;
   char chunk[65536];
-  bool readable = true;
   for (;;) {
     const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readable = false;
-    if (n <= 0) break;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return contents;
     contents.append(chunk, static_cast<std::size_t>(n));
   }
-  close(fd);
-  return readable ? std::optional(std::move(contents)) : std::nullopt;
 }
-
-namespace {
 
 bool WriteWhole(int fd, const std::string& bytes) {
   std::size_t written = 0;
@@ -221,7 +217,34 @@ std::optional<mode_t> SavedFileMode(const std::filesystem::path& target) {
   return status.st_mode & 07777;
 }
 
+// Writes over an existing regular file, for a folder in which no file can be
+// made beside it (a shared folder the user may not write): the old bytes are
+// kept, and put back when the write fails.
+bool WriteInPlace(const std::filesystem::path& target, const std::string& bytes) {
+  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat status {};
+  const std::optional<std::string> old =
+      fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ReadToEnd(fd) : std::nullopt;
+  const auto put = [fd](const std::string& content) {
+    return lseek(fd, 0, SEEK_SET) == 0 && WriteWhole(fd, content) &&
+           ftruncate(fd, static_cast<off_t>(content.size())) == 0 && fsync(fd) == 0;
+  };
+  const bool written = old && put(bytes);
+  if (old && !written) put(*old);
+  const bool closed = close(fd) == 0;
+  return written && closed;
+}
+
 }  // namespace
+
+std::optional<std::string> ReadFileContents(const AnsiString& fileName) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> contents = ReadToEnd(fd);
+  close(fd);
+  return contents;
+}
 
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
   const std::filesystem::path target = SaveTarget(fileName);
@@ -229,7 +252,7 @@ bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
   if (!mode) return false;
   std::string temporary = target.string() + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) return WriteInPlace(target, bytes);
   const bool written = fchmod(fd, *mode) == 0 && WriteWhole(fd, bytes) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {

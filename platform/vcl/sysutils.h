@@ -119,7 +119,9 @@ std::optional<std::string> ReadFileContents(const AnsiString& fileName);
 // Writes the bytes into a temporary file beside `fileName`, which then takes
 // the file's place, so a failed write keeps the old file. A symbolic link
 // stays and the file it leads to is replaced; an existing file keeps its
-// permissions, and one that may not be written is refused. Returns whether
+// permissions, and one that may not be written is refused. Where no file can
+// be made beside it, an existing file is written in place and gets its old
+// bytes back when that fails; a new file is then refused. Returns whether
 // the file now holds the bytes.
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes);
 

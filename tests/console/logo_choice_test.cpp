@@ -77,6 +77,7 @@ struct RefusalCase {
   std::vector<std::uint8_t> bytes;  // empty: no file at all
   const char* slot1;
   const char* others;
+  const char* file = "refused.bmp";
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -93,6 +94,9 @@ const RefusalCase kRefusals[] = {
      "BMP have compression ! Please try again!"},
     {"342Rows", BitmapBytes({.height = 342}), "Sizes too large over 16K ! Please try again!",
      "Sizes too large over 16K ."},
+    // A ticket-format file could not hold its name on one line.
+    {"ALogoWhoseNameHoldsALineBreak", BitmapBytes({.height = 2}), "Open file error ! Please try again!",
+     "Open file error !", "two\nlines.bmp"},
 };
 
 class LogoRefusalTest : public LogoChoiceTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -105,10 +109,10 @@ TEST_P(LogoRefusalTest, EmptiesTheSlotBlanksThePictureAndSaysWhy) {
     SCOPED_TRACE(slot);
     ClickPicture(slot, WriteLogo("kept.bmp", 4));
     Scripted().messages.clear();
-    if (!c.bytes.empty()) WriteBytes(Path("refused.bmp"), c.bytes);
+    if (!c.bytes.empty()) WriteBytes(Path(c.file), c.bytes);
     bool whiteWhenShown = false;
     Scripted().whileMessageShown = [&] { whiteWhenShown = AllWhite(PageOf(slot).picture->Picture().Bitmap()); };
-    ClickPicture(slot, Path("refused.bmp"));
+    ClickPicture(slot, Path(c.file));
     EXPECT_EQ(LogoSlotOf(slot).path, "");
     EXPECT_THAT(Scripted().messages, ElementsAre(slot == 1 ? c.slot1 : c.others));
     EXPECT_TRUE(whiteWhenShown);

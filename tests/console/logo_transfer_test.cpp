@@ -3,6 +3,8 @@
 // reply time-out.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
@@ -206,13 +208,23 @@ TEST_F(LogoTransferTest, TheReplyTimeOutInTheHeaderWaitSendsNoRow) {
   EXPECT_EQ(LogoTransferCancelled, 1);
 }
 
-TEST_F(LogoTransferTest, AnEmptySlotOrAFileGoneIsAnOpenError) {
-  LogoSlotOf(3).path = "";
-  Choose("SetLogo3");
-  LogoSlotOf(2).path = directory.Path() + "/gone.bmp";
-  Choose("SetLogo2");
-  EXPECT_THAT(Scripted().messages, ElementsAre("Open file error !", "Open file error !"));
-  EXPECT_EQ(PrinterBusy, 0);
+// A slot's file that is gone, or in whose place a folder or a FIFO now
+// stands, sends nothing: the printer keeps the logo it has.
+TEST_F(LogoTransferTest, AnEmptySlotOrNoFileInItsPlaceIsAnOpenError) {
+  const std::string folder = directory.Path() + "/folder.bmp";
+  const std::string fifo = directory.Path() + "/fifo.bmp";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string(), directory.Path() + "/gone.bmp", folder, fifo}) {
+    SCOPED_TRACE(path);
+    Scripted().messages.clear();
+    LogoSlotOf(2).path = path;
+    Choose("SetLogo2");
+    EXPECT_THAT(Scripted().messages, ElementsAre("Open file error !"));
+    EXPECT_EQ(LogoSlotOf(2).path, path);
+    EXPECT_EQ(PrinterBusy, 0);
+    EXPECT_EQ(PendingSetLogo2, 0);
+  }
   RunFor(100ms);
   EXPECT_THAT(PortWrites(), IsEmpty());
   EXPECT_THAT(NewLines(), IsEmpty());

@@ -442,6 +442,17 @@ TEST_F(TicketFormatFileTest, AFailedSaveKeepsTheFileAndSaysSo) {
   EXPECT_EQ(FileBytes(Path("design.z40")), old);
 }
 
+// Every value is one line of the file: a logo path that held a line break
+// would shift the lines after it, so no file is written.
+TEST_F(TicketFormatFileTest, AValueWithALineBreakIsNotSaved) {
+  const std::string old = "old design\r\n";
+  std::ofstream(Path("design.z40"), std::ios::binary) << old;
+  LogoSlotOf(2).path = Path("two\nlines.bmp");
+  Save(Path("design.z40"));
+  EXPECT_THAT(Scripted().messages, ElementsAre("Cannot create file " + Path("design.z40")));
+  EXPECT_EQ(FileBytes(Path("design.z40")), old);
+}
+
 TEST_F(TicketFormatFileTest, AFileThatCannotBeReadRestoresNothing) {
   const std::vector<std::string> before = WindowState();
   Load(Path("missing.z40"));

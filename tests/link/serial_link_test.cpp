@@ -54,6 +54,14 @@ struct PortChoiceCase {
 
 std::ostream& operator<<(std::ostream& out, const PortChoiceCase& row) { return out << row.name; }
 
+// Types the text into the box and presses Enter.
+std::function<void(TComboBox&)> TypedAndEntered(const char* text) {
+  return [text](TComboBox& box) {
+    TypeIntoComboBox(box, text);
+    QTest::keyClick(&box, Qt::Key_Return);
+  };
+}
+
 const PortChoiceCase kPortChoices[] = {
     {"WheelNotchChoosesNothing", TurnWheelOver, {}},
     {"TypedTextLeftBehindChoosesNothing",
@@ -62,12 +70,10 @@ const PortChoiceCase kPortChoices[] = {
        Form1->Memo1->setFocus();
      },
      {}},
-    {"TypedTextAndEnterChoose",
-     [](TComboBox& box) {
-       TypeIntoComboBox(box, "COM 3");
-       QTest::keyClick(&box, Qt::Key_Return);
-     },
-     {"COM3  open now", ""}},
+    {"TypedTextAndEnterChoose", TypedAndEntered("COM 3"), {"COM3  open now", ""}},
+    {"TypedNameWithoutTheBlankAndEnterChoose", TypedAndEntered("COM3"), {"COM3  open now", ""}},
+    {"TypedNameInSmallLettersAndEnterChoose", TypedAndEntered("com 3"), {"COM3  open now", ""}},
+    {"TypedNameOfNoPortAndEnterChoosesNothing", TypedAndEntered("COM31"), {}},
     {"ArrowKeyChooses",
      [](TComboBox& box) {
        FocusComboBox(box);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/automation/automation.h"
 #include "platform/automation/spreadsheet_server.h"
@@ -279,6 +280,68 @@ TEST(WorkbookStreamTest, RecordsAndSharedStringsFollowTheFormatsRules) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(strings.size(), unique.size());
     EXPECT_TRUE(strings == unique) << "the strings read differ from those written";
+  }
+}
+
+std::uint32_t U32(std::string_view bytes, std::size_t at) { return U16(bytes, at) | std::uint32_t{U16(bytes, at + 2)} << 16; }
+
+// The "Workbook" stream as the container's directory describes it, and its
+// bytes read through the regular sectors' table from its first sector.
+struct ContainedStream {
+  std::uint64_t size = 0;
+  std::uint32_t miniStreamLimit = 0;
+  std::string regularBytes;
+};
+
+ContainedStream WorkbookInContainer(std::string_view file) {
+  const std::size_t sectorSize = std::size_t{1} << U16(file, 0x1E);
+  const auto sector = [&](std::uint32_t n) { return file.substr(512 + n * sectorSize, sectorSize); };
+  std::vector<std::uint32_t> table;
+  for (std::uint32_t i = 0; i < U32(file, 0x2C) && i < 109; ++i) {
+    const std::string_view fat = sector(U32(file, 0x4C + 4 * i));
+    for (std::size_t at = 0; at < sectorSize; at += 4) table.push_back(U32(fat, at));
+  }
+  const auto chain = [&](std::uint32_t first) {
+    std::string bytes;
+    for (std::uint32_t n = first; n < table.size() && bytes.size() < file.size(); n = table[n]) bytes += sector(n);
+    return bytes;
+  };
+  ContainedStream found;
+  found.miniStreamLimit = U32(file, 0x38);
+  const std::string directory = chain(U32(file, 0x30));
+  for (std::size_t entry = 0; entry + 128 <= directory.size(); entry += 128) {
+    const std::size_t nameBytes = U16(directory, entry + 0x40);
+    std::string name;
+    for (std::size_t at = 0; at + 2 < nameBytes; at += 2) name += directory[entry + at];
+    if (name != "Workbook") continue;
+    found.size = U32(directory, entry + 0x78) | std::uint64_t{U32(directory, entry + 0x7C)} << 32;
+    found.regularBytes = chain(U32(directory, entry + 0x74)).substr(0, found.size);
+  }
+  return found;
+}
+
+// A short report's stream stays out of the mini stream, as the spreadsheet
+// application's own files keep it: at least as long as the mini stream's
+// limit, its records first and zeros after them.
+TEST_F(SpreadsheetTest, AShortWorkbookKeepsItsStreamInRegularSectors) {
+  const std::vector<ReportRow> rows = PeriodReportRows(1);
+  SaveRows("report.xls", "PERIOD REPORT", rows);
+  std::ifstream saved("report.xls", std::ios::binary);
+  const std::string file(std::istreambuf_iterator<char>(saved), {});
+  const ContainedStream stream = WorkbookInContainer(file);
+  EXPECT_EQ(stream.miniStreamLimit, 4096u);
+  EXPECT_GE(stream.size, 4096u);
+  ASSERT_EQ(stream.regularBytes.size(), stream.size);
+  const std::vector<Record> records = Records(stream.regularBytes);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.front().id, 0x0809);
+  const auto lastEof = std::find_if(records.rbegin(), records.rend(), [](const Record& r) { return r.id == 0x000A; });
+  ASSERT_NE(lastEof, records.rend());
+  const std::string_view after = std::string_view(stream.regularBytes).substr(lastEof->at + 4);
+  EXPECT_EQ(after.find_first_not_of('\0'), std::string_view::npos);
+  for (const ReadWorkbook& read : {ReadWithFreexl("report.xls"), ReadWithXlrd("report.xls")}) {
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(CellDifferences(read, rows), "");
   }
 }
 

@@ -111,25 +111,28 @@ TEST_F(VclTest, RadioGroupIndexRules) {
   }
 }
 
-TEST_F(VclTest, MemoPutReplacesAppendsAtCountAndIgnoresBeyond) {
+// A line that the memo does not have, the next one included, is not written.
+TEST_F(VclTest, MemoPutReplacesALineAndIgnoresAllBeyondTheLast) {
   TMemo memo(&parent);
   EXPECT_EQ(memo.Lines.Count(), 0);
   memo.Lines.Add("one");
   memo.Lines.Add("");
   memo.Lines.Add("three");
   memo.Lines.Put(1, "two");
-  memo.Lines.Put(3, "four");
+  memo.Lines.Put(3, "next");
   memo.Lines.Put(5, "beyond");
   memo.Lines.Put(-1, "before");
-  EXPECT_THAT(MemoLines(memo), ElementsAre("one", "two", "three", "four"));
-  EXPECT_EQ(memo.Lines[4], "");
-  EXPECT_EQ(memo.toPlainText().toStdString(), "one\ntwo\nthree\nfour\n");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("one", "two", "three"));
+  EXPECT_EQ(memo.Lines[3], "");
+  EXPECT_EQ(memo.toPlainText().toStdString(), "one\ntwo\nthree\n");
 
   memo.Lines.Clear();
+  memo.Lines.Put(0, "in a cleared memo");
   memo.Lines.Put(1, "beyond a cleared memo");
   EXPECT_EQ(memo.Lines.Count(), 0);
-  memo.Lines.Put(0, "first");
-  EXPECT_THAT(MemoLines(memo), ElementsAre("first"));
+  memo.Lines.Add("first");
+  memo.Lines.Put(0, "replaced");
+  EXPECT_THAT(MemoLines(memo), ElementsAre("replaced"));
 }
 
 TEST_F(VclTest, MemoLinesFollowWhatTheUserTyped) {
@@ -208,6 +211,53 @@ TEST_F(VclTest, EditsTakeOnlyCharactersOfTheirCharacterSet) {
   }
 }
 
+// A paste into a single-line edit keeps what comes before its first line
+// break, and what would make the text longer than the limit is cut off; a
+// text the program writes is kept whole, however long.
+TEST_F(VclTest, PastesKeepOneLineCutToFit) {
+  const struct {
+    const char* what;
+    std::string text;  // the edit's text, the cursor at its end unless a selection is given
+    int selectFrom, selectLength;
+    const char* pasted;
+    std::string result;
+  } cases[] = {
+      {"a CR LF", "", 0, 0, "ab\r\ncd", "ab"},
+      {"an LF", "x", 0, 0, "ab\ncd\n", "xab"},
+      {"a CR", "x", 0, 0, "ab\rcd", "xab"},
+      {"a line break first", "x", 0, 0, "\r\ncd", "x"},
+      {"a line break over a selection", "xyz", 1, 1, "ab\ncd", "xabz"},
+      {"23 of 24 characters", std::string(23, 'a'), 0, 0, "bc", std::string(23, 'a') + "b"},
+      {"24 of 24 characters", std::string(24, 'a'), 0, 0, "bc", std::string(24, 'a')},
+      {"a selection replaced near the limit", std::string(22, 'a') + "xy", 22, 1, "bcd", std::string(22, 'a') + "by"},
+      {"a paste of what follows the cursor", "ab", 1, 0, "bc", "abcb"},
+  };
+  parent.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEdit edit(&parent);
+    edit.SetMaxLength(24);
+    edit.SetText(c.text);
+    edit.setFocus();
+    if (c.selectLength > 0) {
+      edit.setSelection(c.selectFrom, c.selectLength);
+    } else if (c.selectFrom > 0) {
+      edit.setCursorPosition(c.selectFrom);
+    } else {
+      edit.end(false);
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.Text(), c.result);
+  }
+  TEdit edit(&parent);
+  edit.SetMaxLength(24);
+  const std::string written(40000, 'w');
+  edit.SetText(written);
+  EXPECT_EQ(edit.Text().size(), written.size());
+  EXPECT_TRUE(edit.Text() == written);
+}
+
 // An error from a handler the user's action ran is shown and goes no
 // further; one from a handler the program's write ran goes back to it.
 TEST_F(VclTest, ErrorsFromHandlersReachTheExceptionDisplay) {
@@ -284,6 +334,18 @@ TEST_F(VclTest, FileDialogsAnswerAndOfferNamesAsTheFileSystemSpellsThem) {
   EXPECT_EQ(again.offeredFolder, folder);
   EXPECT_EQ(again.offeredName, "打印.z40");
   EXPECT_EQ(save.FileName, folder.toStdString() + "/café.z40");
+}
+
+// The list of file types shows each filter's name as the program gives it,
+// once; the dialog still filters by the pattern.
+TEST_F(VclTest, FileDialogsShowEachFiltersNameOnce) {
+  const QtFileDialogsInstalled qtDialogs;
+  TOpenPictureDialog open(nullptr);
+  open.Filter = "Bitmaps(*.bmp)|*.bmp|All files|*.*";
+  FileDialogAnswer answer(QDir::tempPath() + "/logo.bmp");
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(answer.shownFilters, QStringList({"Bitmaps(*.bmp)", "All files"}));
+  EXPECT_EQ(answer.nameFilters, QStringList({"Bitmaps(*.bmp) (*.bmp)", "All files (*.*)"}));
 }
 
 TEST_F(VclTest, HandlersCanProcessMessagesInNestedLoops) {
@@ -552,6 +614,58 @@ int SaveOverAWriteProtectedFile() {
 
 TEST(StringListTest, AFileThatMayNotBeWrittenIsNotReplaced) {
   EXPECT_EXIT(std::_Exit(SaveOverAWriteProtectedFile()), ::testing::ExitedWithCode(0), "");
+}
+
+// In a folder that may not be written (a shared folder), a file that may be
+// is saved in place; a save that fails then puts the old bytes back, and a
+// new file there is refused. Returns 0 when all holds, run without root's
+// rights, which write any folder.
+int SaveInAFolderThatMayNotBeWritten() {
+  if (geteuid() == 0 && setuid(65534) != 0) return 10;
+  char folder[] = "/tmp/zr40-shared-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 11;
+  const std::string file = std::string(folder) + "/design.z40";
+  std::ofstream(file) << "old\r\n";
+  chmod(folder, 0555);
+  int result = 0;
+  TStringList list;
+  list.Add("new");
+  try {
+    list.SaveToFile(file);
+  } catch (const EFCreateError&) {
+    result = 1;
+  }
+  if (FileText(file) != "new\r\n") result = 2;
+
+  for (int i = 0; i < 100; ++i) list.Add("a line that is longer than the limit");
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit small{16, before.rlim_max};
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    list.SaveToFile(file);
+    result = 3;
+  } catch (const EFCreateError& error) {
+    if (error.Message() != "Cannot create file " + file) result = 4;
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+  if (FileText(file) != "new\r\n") result = 5;
+
+  try {
+    list.SaveToFile(std::string(folder) + "/fresh.z40");
+    result = 6;
+  } catch (const EFCreateError&) {
+  }
+  if (std::distance(std::filesystem::directory_iterator(folder), {}) != 1) result = 7;
+  chmod(folder, 0755);
+  std::filesystem::remove_all(folder);
+  return result;
+}
+
+TEST(StringListTest, AFileInAFolderThatMayNotBeWrittenIsSavedInPlace) {
+  EXPECT_EXIT(std::_Exit(SaveInAFolderThatMayNotBeWritten()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(VclTest, PicturesLoadFromBitmapFiles) {

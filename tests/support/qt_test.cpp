@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -68,6 +69,10 @@ void FileDialogAnswer::timerEvent(QTimerEvent* event) {
   killTimer(event->timerId());
   offeredFolder = dialog->directory().absolutePath();
   offeredName = nameBox->text();
+  if (const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+    for (int i = 0; i < types->count(); ++i) shownFilters << types->itemText(i);
+  }
+  nameFilters = dialog->nameFilters();
   nameBox->setFocus();
   nameBox->setText(name_);
   QTest::keyClick(nameBox, Qt::Key_Return);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -54,8 +55,10 @@ class FileDialogAnswer : public QObject {
  public:
   explicit FileDialogAnswer(QString name);
   bool answered = false;
-  QString offeredFolder;  // the folder the dialog showed
-  QString offeredName;    // what stood in its file-name box
+  QString offeredFolder;     // the folder the dialog showed
+  QString offeredName;       // what stood in its file-name box
+  QStringList shownFilters;  // the file types its list showed
+  QStringList nameFilters;   // what it filtered by
 
  protected:
   void timerEvent(QTimerEvent* event) override;
