@@ -53,9 +53,9 @@ inline std::vector<DesignRow> DesignRowsIn(const std::string& path) {
   };
   std::ifstream file(path);
   const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const std::regex spec(R"re(ControlSpec\{"(\w+)",\s*K::(\w+),)re");
+  const std::regex designRow(R"re(ControlSpec\{"(\w+)",\s*K::(\w+),)re");
   std::vector<DesignRow> rows;
-  for (auto row = std::sregex_iterator(source.begin(), source.end(), spec); row != std::sregex_iterator(); ++row) {
+  for (auto row = std::sregex_iterator(source.begin(), source.end(), designRow); row != std::sregex_iterator(); ++row) {
     const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                    [&](const auto& known) { return (*row)[2] == known.first; });
     if (kind == std::end(kKinds)) {
