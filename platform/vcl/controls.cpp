@@ -1,8 +1,14 @@
 #include "platform/vcl/controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -11,7 +17,6 @@
 #include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -33,75 +38,153 @@ void TLabel::SetCaption(const AnsiString& caption) {
   adjustSize();
 }
 
-// What the user types, pastes or drops into an edit, as the class library's
-// single-line edit takes it: only the text before a line break, without the
-// characters that have no Latin-1 form (the text holds none), and cut to fit
-// the limit. A text the program wrote longer than the limit may keep its
-// length but not grow. An insertion with nothing left is refused whole, so a
-// selection it would replace stays.
-class TEdit::InputFilter : public QValidator {
- public:
-  explicit InputFilter(TEdit& edit) : QValidator(&edit), edit_(edit) {}
-  State validate(QString& input, int& cursor) const override {
-    const QString& before = edit_.lastText_;
-    // An insertion leaves the cursor behind the inserted text, so what
-    // follows the cursor is text from before; where it is not (an undo), the
-    // common ends of the two texts tell.
-    qsizetype tail = input.size() - cursor;
-    if (tail < 0 || tail > before.size() || input.right(tail) != before.right(tail)) {
-      tail = 0;
-      while (tail < std::min(input.size(), before.size()) &&
-             input[input.size() - 1 - tail] == before[before.size() - 1 - tail]) {
-        ++tail;
-      }
-    }
-    const qsizetype headLimit = std::min(input.size(), before.size()) - tail;
-    qsizetype head = 0;
-    while (head < headLimit && input[head] == before[head]) ++head;
-    const QString inserted = input.mid(head, input.size() - head - tail);
+namespace {
 
-    QString kept = inserted.left(FirstLineBreak(inserted));
-    kept.removeIf([](QChar c) { return c.unicode() > 0xFF; });
-    if (edit_.maxLength_ > 0) {
-      const qsizetype room = std::max<qsizetype>(edit_.maxLength_, before.size()) - head - tail;
-      kept.truncate(std::max<qsizetype>(room, 0));
-    }
-    if (kept.isEmpty() && !inserted.isEmpty()) return Invalid;
-    if (kept.size() != inserted.size()) {
-      input = input.left(head) + kept + input.right(tail);
-      cursor = static_cast<int>(head + kept.size());
-    }
-    return Acceptable;
-  }
+// The text before its first line break, without the characters that have no
+// Latin-1 form and without the control characters, which would go to the
+// printer and into files as control bytes.
+QString OneLineOfPrintableLatin1(const QString& text) {
+  const auto lineBreak = std::find_if(text.begin(), text.end(), [](QChar c) { return c == '\r' || c == '\n'; });
+  QString kept = text.left(lineBreak - text.begin());
+  kept.removeIf([](QChar c) {
+    const char16_t code = c.unicode();
+    return code > 0xFF || code < 0x20 || (code >= 0x7F && code <= 0x9F);
+  });
+  return kept;
+}
 
- private:
-  // Where the first line break stands; -1 when there is none.
-  static qsizetype FirstLineBreak(const QString& text) {
-    const auto at = std::find_if(text.begin(), text.end(), [](QChar c) { return c == '\r' || c == '\n'; });
-    return at == text.end() ? -1 : at - text.begin();
-  }
-
-  TEdit& edit_;
-};
+}  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   // Qt's own limit would cut a long text the program writes.
   setMaxLength(std::numeric_limits<int>::max());
-  setValidator(new InputFilter(*this));
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-    lastText_ = text;
-    DispatchEvent(OnChange, this);
-  });
+  connect(this, &QLineEdit::textChanged, this, [this] { DispatchEvent(OnChange, this); });
 }
 
 void TEdit::SetText(const AnsiString& value) {
   const QString text = ToQString(value);
   if (text == this->text()) return;
-  lastText_ = text;
+  writtenLength_ = text.size();
   const bool blocked = blockSignals(true);
   setText(text);
   blockSignals(blocked);
   RunChanged(OnChange, this);
+}
+
+QString TEdit::Insertable(const QString& text, qsizetype replaced) const {
+  QString kept = OneLineOfPrintableLatin1(text);
+  if (maxLength_ > 0) {
+    const qsizetype stays = this->text().size() - replaced;
+    kept.truncate(std::max<qsizetype>(std::max<qsizetype>(maxLength_, writtenLength_) - stays, 0));
+  }
+  return kept;
+}
+
+// A key's text replaces the selection; the keys that are not typing (Enter,
+// Backspace, shortcuts) carry only control characters, which Qt does not
+// insert either, so they keep their meaning with their text trimmed.
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
+  const QString typed = event->text();
+  const QString kept = Insertable(typed, selectedText().size());
+  if (kept == typed) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent trimmed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), kept, event->isAutoRepeat(),
+                    static_cast<quint16>(event->count()), event->device());
+  QLineEdit::keyPressEvent(&trimmed);
+  event->setAccepted(trimmed.isAccepted());
+}
+
+// A composed text replaces the selection and what the input method asks to
+// replace; its preedit text is only shown, never part of the text.
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  const QString kept = Insertable(committed, selectedText().size() + event->replacementLength());
+  if (kept == committed) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent trimmed(event->preeditString(), event->attributes());
+  if (!kept.isEmpty()) trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&trimmed);
+  event->setAccepted(trimmed.isAccepted());
+}
+
+// A drop goes in at the place it is dropped, replacing nothing.
+void TEdit::dropEvent(QDropEvent* event) {
+  const QString dropped = event->mimeData()->text();
+  const QString kept = Insertable(dropped, 0);
+  if (isReadOnly() || dropped.isNull() || kept == dropped) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  if (kept.isEmpty()) {
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+    event->ignore();
+    return;
+  }
+  QMimeData trimmedData;
+  trimmedData.setText(kept);
+  QDropEvent trimmed(event->position(), event->possibleActions(), &trimmedData, event->buttons(), event->modifiers(),
+                     event->type());
+  trimmed.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&trimmed);
+  event->setDropAction(trimmed.dropAction());
+  event->setAccepted(trimmed.isAccepted());
+}
+
+// The middle button pastes the selection where the press put the cursor, on
+// systems that have one.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    Paste(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+// Qt's own menu, its Paste trimmed as every other paste. Its Paste item is
+// the one captioned as Qt captions it, in the language Qt shows.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    if (action->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+    disconnect(action, nullptr, this, nullptr);
+    connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+// A paste is one undo step of its own, as Qt's own paste is.
+void TEdit::Paste(QClipboard::Mode mode) {
+  const QString kept = Insertable(QGuiApplication::clipboard()->text(mode), selectedText().size());
+  if (kept.isEmpty()) return;
+  EndUndoStep();
+  insert(kept);
+  EndUndoStep();
+}
+
+// Qt's line edit ends an undo step where the cursor moves, and replacing a
+// selection starts one; an empty text has no step left to join.
+void TEdit::EndUndoStep() {
+  if (hasSelectedText() || text().isEmpty()) return;
+  const int at = cursorPosition();
+  setCursorPosition(at > 0 ? at - 1 : at + 1);
+  setCursorPosition(at);
 }
 
 void TEdit::SetMaxLength(int length) { maxLength_ = length; }
@@ -250,7 +333,24 @@ void TPanel::SetColor(const QColor& color) {
   setAutoFillBackground(true);
 }
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+// The application's style with its radio indicators no larger than a limit.
+class TRadioGroup::IndicatorStyle : public QProxyStyle {
+ public:
+  IndicatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+  void SetLimit(int limit) { limit_ = limit; }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int own = QProxyStyle::pixelMetric(metric, option, widget);
+    const bool indicator = metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight;
+    return indicator ? std::min(own, limit_) : own;
+  }
+
+ private:
+  int limit_ = std::numeric_limits<int>::max();
+};
+
+TRadioGroup::TRadioGroup(QWidget* parent)
+    : QGroupBox(parent), group_(new QButtonGroup(this)), indicatorStyle_(new IndicatorStyle) {
+  indicatorStyle_->setParent(this);
   connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (checked) UserSelected(id);
   });
@@ -261,6 +361,7 @@ void TRadioGroup::SetItems(const std::vector<AnsiString>& captions) {
   buttons_.clear();
   for (const AnsiString& caption : captions) {
     auto* button = new QRadioButton(ToQString(caption), this);
+    button->setStyle(indicatorStyle_);
     group_->addButton(button, static_cast<int>(buttons_.size()));
     buttons_.push_back(button);
   }
@@ -297,9 +398,10 @@ void TRadioGroup::LayOutButtons() {
   const int usable = std::max(height() - textHeight - 5, perColumn);
   const int rowHeight = usable / perColumn;
   const int topMargin = textHeight + 1 + (usable % perColumn) / 2;
+  indicatorStyle_->SetLimit(std::max(columnWidth, 1));
   QStyleOptionButton option;
   option.initFrom(this);
-  const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
+  const int indicator = indicatorStyle_->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
   const int buttonHeight = std::max(rowHeight, indicator);
   for (int i = 0; i < count; ++i) {
     const int centre = (i % perColumn) * rowHeight + topMargin + rowHeight / 2;
@@ -339,7 +441,21 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
   setDisplayFormat(ShortDateFormat());
 }
 
-bool TDateTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+// Qt's date edit takes Tab and Shift+Tab to step through its fields; here
+// they go straight to the form's focus chain, and only they: the separators
+// and Ctrl+arrows that also step through the fields stay Qt's.
+bool TDateTimePicker::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+      QWidget::focusNextPrevChild(forward);
+      return true;
+    }
+  }
+  return QDateEdit::event(event);
+}
 
 TDateTime TDateTimePicker::Date() const { return FromQDate(date()); }
 

@@ -7,11 +7,12 @@
 //   application's display;
 // - MaxLength limits typing only;
 // - an edit holds one line of the class library's 8-bit text: what the user
-//   types or pastes keeps only the characters that have a Latin-1 form, up to
-//   the first line break.
+//   types, pastes, drops or composes is trimmed where it is inserted, before
+//   Qt inserts it, so that Qt's own undo and redo keep working.
 #pragma once
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -38,6 +39,12 @@ class TLabel : public QLabel {
   void SetCaption(const AnsiString& caption);
 };
 
+// What is inserted is, in this order: the text before its first CR or LF;
+// without the characters that have no Latin-1 form and without the control
+// characters (C0, DEL, C1); then cut to the room that the limit leaves beside
+// the text that stays. A text the program wrote longer than the limit sets
+// the limit to its own length. An insertion with nothing left changes
+// nothing, a selection it would replace included.
 class TEdit : public QLineEdit {
  public:
   explicit TEdit(QWidget* parent);
@@ -48,10 +55,21 @@ class TEdit : public QLineEdit {
   void SetMaxLength(int length);
   TNotifyEvent OnChange;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
-  class InputFilter;
-  QString lastText_;
+  // What of `text` goes in where it replaces `replaced` characters.
+  QString Insertable(const QString& text, qsizetype replaced) const;
+  void Paste(QClipboard::Mode mode);
+  void EndUndoStep();
+
   int maxLength_ = 0;
+  qsizetype writtenLength_ = 0;
 };
 
 // The lines of a memo. Put replaces line i when i < Count and does nothing
@@ -140,7 +158,9 @@ class TPanel : public QFrame {
 // A group of radio buttons laid out in columns. ItemIndex -1 means none
 // selected; an index beyond the items selects the last, one below 0 none.
 // The group is one stop of its form's tab order (forms.h), entered at
-// TabStop; the arrow keys move among the buttons.
+// TabStop; the arrow keys move among the buttons. Each button's indicator
+// stays inside its column: where the style's own is wider, it is drawn at
+// the width the columns leave.
 class TRadioGroup : public QGroupBox {
  public:
   explicit TRadioGroup(QWidget* parent);
@@ -162,7 +182,9 @@ class TRadioGroup : public QGroupBox {
   void ShowSelection();
   void UserSelected(int index);
 
+  class IndicatorStyle;
   QButtonGroup* group_;
+  IndicatorStyle* indicatorStyle_;
   std::vector<QRadioButton*> buttons_;
   int columns_ = 1;
   int itemIndex_ = -1;
@@ -180,8 +202,9 @@ class TPageControl : public QTabWidget {
 };
 
 // A date picker: the date only, in the locale's short date format, with a
-// drop-down calendar. Tab moves on to the next control at once; the arrow
-// keys move among the day, month and year.
+// drop-down calendar. Tab and Shift+Tab move on to the next or previous
+// control at once; every other key is Qt's date edit's own: the arrow keys,
+// Ctrl+arrows and a typed separator move among the day, month and year.
 class TDateTimePicker : public QDateEdit {
  public:
   explicit TDateTimePicker(QWidget* parent);
@@ -189,7 +212,7 @@ class TDateTimePicker : public QDateEdit {
   void SetDate(TDateTime value);
 
  protected:
-  bool focusNextPrevChild(bool next) override;
+  bool event(QEvent* event) override;
 };
 
 // A horizontal progress bar with its percentage. It repaints at once on

@@ -2,6 +2,9 @@
 // symbol pickers with the "Symbol" box, and the decimals check.
 #include <gmock/gmock.h>
 
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -191,6 +194,28 @@ TEST_F(DesignerTest, TheDecimalPlacesAreCheckedAndKept) {
   Form1->Edit14->SetText("");
   QTest::keyClicks(Form1->Edit14, "7");
   EXPECT_THAT(Scripted().messages, ElementsAre("The floating-point too large (0~3)."));
+}
+
+// Every radio button of every group, on every page, shows its whole
+// indicator inside its own place and inside the group's designed size.
+TEST_F(DesignerTest, EveryRadioIndicatorShowsWhole) {
+  const auto groups = Form1->findChildren<TRadioGroup*>();
+  ASSERT_GE(groups.size(), 92);
+  for (const TRadioGroup* group : groups) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    std::vector<QRect> indicators;
+    for (const QRadioButton* button : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+      EXPECT_TRUE(button->rect().contains(indicator)) << indicator.right() << " beyond " << button->width();
+      indicators.push_back(indicator.translated(button->pos()));
+      EXPECT_TRUE(group->rect().contains(indicators.back()));
+    }
+    for (std::size_t i = 1; i < indicators.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(indicators[i].intersects(indicators[j])) << i << " " << j;
+    }
+  }
 }
 
 }  // namespace
