@@ -1,7 +1,5 @@
 #include "console/logo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,24 +36,20 @@ std::uint16_t Le16(std::span<const std::uint8_t> head, std::size_t at) {
   return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);
 }
 
-// Reads the start of a regular file into `head`; returns how many bytes it
-// got, or nothing when the file cannot be opened or read. A FIFO or a device
-// is refused, as reading it could block or never end.
+// Reads the start of the file into `head`; returns how many bytes it got, or
+// nothing when the file cannot be opened or read. Only a regular file opens.
 std::optional<std::size_t> ReadHead(const AnsiString& path, std::span<std::uint8_t> head) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat status {};
-  bool readable = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  const FileForReading file(path);
+  if (!file.IsOpen()) return std::nullopt;
   std::size_t filled = 0;
-  while (readable && filled < head.size()) {
-    const ssize_t n = read(fd, head.data() + filled, head.size() - filled);
+  while (filled < head.size()) {
+    const ssize_t n = read(file.Fd(), head.data() + filled, head.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readable = false;
-    if (n <= 0) break;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  close(fd);
-  return readable ? std::optional(filled) : std::nullopt;
+  return filled;
 }
 
 }  // namespace

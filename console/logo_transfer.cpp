@@ -1,9 +1,5 @@
 #include "console/logo_transfer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <span>
 
 #include "console/logo.h"
@@ -28,30 +24,6 @@ const LogoDownload kLogoDownloads[] = {
     {1, 0xF4, &PendingSetLogo1},
     {2, 0xF8, &PendingSetLogo2},
     {3, 0xFA, &PendingSetLogo3},
-};
-
-// The logo file, open for the length of the transfer. Only a regular file
-// counts as open, as in the check of a chosen logo: a folder, a FIFO or a
-// device put in the file's place since would go out as an empty logo.
-class OpenFile {
- public:
-  explicit OpenFile(const AnsiString& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    struct stat status {};
-    if (fd_ >= 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  bool IsOpen() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 void AddLine(const AnsiString& line) { Form1->Memo1->Lines.Add(line); }
@@ -83,7 +55,9 @@ void StopOnCancel(std::int32_t& pending) {
 // the reply time-out counts and "Cancel" is seen in the row waits.
 void DownloadLogo(const LogoDownload& download) {
   if (!PassGuards(Guards::ReadyNotOnlineBusy)) return;
-  const OpenFile file(LogoSlotOf(download.slot).path);
+  // Only a regular file opens: a folder, a FIFO or a device put in the
+  // file's place since it was chosen would go out as an empty logo.
+  const FileForReading file(LogoSlotOf(download.slot).path);
   if (!file.IsOpen()) {
     ShowMessage("Open file error !");
     return;

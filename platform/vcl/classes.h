@@ -15,9 +15,10 @@ class TStringList {
   void Add(const AnsiString& line) { lines_.push_back(line); }
   void Clear() { lines_.clear(); }
 
-  // Lines end at CR, LF or CR LF. Raises EFOpenError "Cannot open file <name>"
-  // when the file cannot be opened or read, whatever the cause (missing, a
-  // folder, no right to it, a read error).
+  // Lines end at CR, LF or CR LF. The file is opened as FileForReading opens
+  // it. Raises EFOpenError "Cannot open file <name>" when the file cannot be
+  // opened or read, whatever the cause (missing, not a regular file, no right
+  // to it, a read error).
   void LoadFromFile(const AnsiString& fileName);
   // Every line ends in CR LF. The file is created or replaced as
   // ReplaceFileContents does it, so a failed save keeps the old file.

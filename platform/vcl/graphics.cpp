@@ -1,8 +1,5 @@
 #include "platform/vcl/graphics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -26,11 +23,10 @@ QFont DesignFont(const char* face, int pixelHeight, bool bold) {
 }
 
 void TPicture::LoadFromFile(const AnsiString& path) {
-  // Opened by the name's own bytes; the reader takes only what the bitmap needs.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // The reader takes only what the bitmap needs.
+  const FileForReading source(path);
   QFile file;
-  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    if (fd >= 0) close(fd);
+  if (!source.IsOpen() || !file.open(source.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
     throw EFOpenError("Cannot open file ", path);
   }
   QImageReader reader(&file, "BMP");

@@ -28,8 +28,9 @@ QFont DesignFont(const char* face, int pixelHeight, bool bold);
 class TPicture {
  public:
   explicit TPicture(QWidget& view) : view_(view) {}
-  // Raises EFOpenError "Cannot open file <path>" when the file cannot be
-  // read, EInvalidGraphic when it holds no bitmap.
+  // The file is opened as FileForReading opens it. Raises EFOpenError
+  // "Cannot open file <path>" when the file cannot be opened or read,
+  // EInvalidGraphic when it holds no bitmap.
   void LoadFromFile(const AnsiString& path);
   bool Empty() const { return bitmap_.isNull(); }
   int Width() const { return bitmap_.width(); }

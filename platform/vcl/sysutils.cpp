@@ -161,6 +161,18 @@ AnsiString GetCurrentDir() { return FileNameFromQString(QDir::currentPath()); }
 
 namespace {
 
+// Opens the file without waiting for anything and keeps it only when it is a
+// regular file; -1 otherwise.
+int OpenRegularFile(const char* fileName, int access) {
+  const int fd = open(fileName, access | O_CLOEXEC | O_NONBLOCK);
+  struct stat status {};
+  if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Reads from the file's position to its end; nothing on a read error.
 std::optional<std::string> ReadToEnd(int fd) {
   std::string contents;
@@ -217,33 +229,39 @@ std::optional<mode_t> SavedFileMode(const std::filesystem::path& target) {
   return status.st_mode & 07777;
 }
 
-// Writes over an existing regular file, for a folder in which no file can be
-// made beside it (a shared folder the user may not write): the old bytes are
-// kept, and put back when the write fails.
-bool WriteInPlace(const std::filesystem::path& target, const std::string& bytes) {
-  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+// Writes the content over the regular file from its start and cuts it there;
+// whether all of it succeeded, the close too, as a close may be the first to
+// report a failed write.
+bool PutInPlace(const std::filesystem::path& target, const std::string& content) {
+  const int fd = OpenRegularFile(target.c_str(), O_WRONLY);
   if (fd < 0) return false;
-  struct stat status {};
-  const std::optional<std::string> old =
-      fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ReadToEnd(fd) : std::nullopt;
-  const auto put = [fd](const std::string& content) {
-    return lseek(fd, 0, SEEK_SET) == 0 && WriteWhole(fd, content) &&
-           ftruncate(fd, static_cast<off_t>(content.size())) == 0 && fsync(fd) == 0;
-  };
-  const bool written = old && put(bytes);
-  if (old && !written) put(*old);
+  const bool written =
+      WriteWhole(fd, content) && ftruncate(fd, static_cast<off_t>(content.size())) == 0 && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   return written && closed;
 }
 
+// Writes over an existing regular file, for a folder that refuses a
+// replacement: the old bytes are kept, and put back when the write fails.
+bool WriteInPlace(const std::filesystem::path& target, const std::string& bytes) {
+  const std::optional<std::string> old = ReadFileContents(target.string());
+  if (!old) return false;
+  if (PutInPlace(target, bytes)) return true;
+  PutInPlace(target, *old);
+  return false;
+}
+
 }  // namespace
 
+FileForReading::FileForReading(const AnsiString& fileName) : fd_(OpenRegularFile(fileName.c_str(), O_RDONLY)) {}
+
+FileForReading::~FileForReading() {
+  if (fd_ >= 0) close(fd_);
+}
+
 std::optional<std::string> ReadFileContents(const AnsiString& fileName) {
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> contents = ReadToEnd(fd);
-  close(fd);
-  return contents;
+  const FileForReading file(fileName);
+  return file.IsOpen() ? ReadToEnd(file.Fd()) : std::nullopt;
 }
 
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
@@ -255,11 +273,12 @@ bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes) {
   if (fd < 0) return WriteInPlace(target, bytes);
   const bool written = fchmod(fd, *mode) == 0 && WriteWhole(fd, bytes) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (written && closed && rename(temporary.c_str(), target.c_str()) == 0) return true;
+  // The temporary file was made but may not take the file's place, as in a
+  // shared folder with the sticky bit over a colleague's file.
+  const bool refused = written && closed && (errno == EPERM || errno == EACCES);
+  unlink(temporary.c_str());
+  return refused && WriteInPlace(target, bytes);
 }
 
 namespace {

@@ -112,17 +112,38 @@ AnsiString FloatToStr(double value);
 // The current directory, without a trailing separator.
 AnsiString GetCurrentDir();
 
-// The whole content of the file, read with the name's bytes as they are;
-// nothing when it cannot be opened or read.
+// A file open for reading, by the name's bytes as they are; closed when this
+// goes. Every file the programs read is opened here: the open never waits
+// (for a FIFO's writer, a device's line), and anything but a regular file is
+// refused, so that no read blocks the program or never ends.
+class FileForReading {
+ public:
+  explicit FileForReading(const AnsiString& fileName);
+  ~FileForReading();
+  FileForReading(const FileForReading&) = delete;
+  FileForReading& operator=(const FileForReading&) = delete;
+  // False when the file cannot be opened or is not a regular file.
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole content of the file, opened as FileForReading opens it; nothing
+// when it cannot be opened or read.
 std::optional<std::string> ReadFileContents(const AnsiString& fileName);
 
 // Writes the bytes into a temporary file beside `fileName`, which then takes
 // the file's place, so a failed write keeps the old file. A symbolic link
 // stays and the file it leads to is replaced; an existing file keeps its
-// permissions, and one that may not be written is refused. Where no file can
-// be made beside it, an existing file is written in place and gets its old
-// bytes back when that fails; a new file is then refused. Returns whether
-// the file now holds the bytes.
+// permissions, and one that may not be written is refused. Only where the
+// folder refuses that, because no file can be made beside it or because the
+// temporary file may not take the file's place (a shared folder with the
+// sticky bit, a colleague's file), an existing regular file is written in
+// place, keeping its owner and mode, and gets its old bytes back when the
+// write or its close fails; no temporary file is left, and a new file is
+// then refused. Returns whether the file now holds the bytes.
 bool ReplaceFileContents(const AnsiString& fileName, const std::string& bytes);
 
 // Holds the calling thread until the given moment, and not longer.

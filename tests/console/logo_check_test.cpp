@@ -2,10 +2,9 @@
 #include "console/logo.h"
 
 #include "tests/support/bitmaps.h"
+#include "tests/support/unwritten_fifo.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
@@ -101,11 +100,13 @@ TEST_P(LogoFileTest, RefusesAtTheFirstFailedTestAndKeepsTheHeightOnceReached) {
   const std::string path = PathOf("logo.bmp");
   if (c.entry == Entry::File) WriteBytes(path, c.bytes);
   if (c.entry == Entry::Folder) std::filesystem::create_directory(path);
-  if (c.entry == Entry::Fifo) {
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  }
+  std::optional<UnwrittenFifo> fifo;
+  if (c.entry == Entry::Fifo) fifo.emplace(path);
 
   EXPECT_EQ(CheckLogoFile(path, slot), c.refused);
+  if (fifo) {
+    EXPECT_FALSE(fifo->ReaderWaited()) << "the check waited for a writer";
+  }
   for (int other = 1; other <= 3; ++other) {
     const std::int32_t preset = kPresetHeights[other - 1];
     EXPECT_EQ(LogoSlotOf(other).height, other == slot ? c.height.value_or(preset) : preset) << "slot " << other;

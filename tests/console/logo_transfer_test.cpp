@@ -3,8 +3,6 @@
 // reply time-out.
 #include <gmock/gmock.h>
 
-#include <sys/stat.h>
-
 #include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
@@ -19,6 +17,7 @@
 #include "tests/console/ready_printer_fixture.h"
 #include "tests/support/bitmaps.h"
 #include "tests/support/pacing.h"
+#include "tests/support/unwritten_fifo.h"
 
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -212,10 +211,9 @@ TEST_F(LogoTransferTest, TheReplyTimeOutInTheHeaderWaitSendsNoRow) {
 // stands, sends nothing: the printer keeps the logo it has.
 TEST_F(LogoTransferTest, AnEmptySlotOrNoFileInItsPlaceIsAnOpenError) {
   const std::string folder = directory.Path() + "/folder.bmp";
-  const std::string fifo = directory.Path() + "/fifo.bmp";
+  const UnwrittenFifo fifo(directory.Path() + "/fifo.bmp");
   std::filesystem::create_directory(folder);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {std::string(), directory.Path() + "/gone.bmp", folder, fifo}) {
+  for (const std::string& path : {std::string(), directory.Path() + "/gone.bmp", folder, fifo.Path()}) {
     SCOPED_TRACE(path);
     Scripted().messages.clear();
     LogoSlotOf(2).path = path;
@@ -225,6 +223,7 @@ TEST_F(LogoTransferTest, AnEmptySlotOrNoFileInItsPlaceIsAnOpenError) {
     EXPECT_EQ(PrinterBusy, 0);
     EXPECT_EQ(PendingSetLogo2, 0);
   }
+  EXPECT_FALSE(fifo.ReaderWaited()) << "the transfer waited for a writer";
   RunFor(100ms);
   EXPECT_THAT(PortWrites(), IsEmpty());
   EXPECT_THAT(NewLines(), IsEmpty());

@@ -36,6 +36,11 @@ class StartupWithUnreadableCommIniTest : public PrintTest {
   StartupWithUnreadableCommIniTest() : PrintTest(CommIni::Folder) {}
 };
 
+class StartupWithFifoCommIniTest : public PrintTest {
+ protected:
+  StartupWithFifoCommIniTest() : PrintTest(CommIni::Fifo) {}
+};
+
 // What FormCreate leaves, however comm.ini came out.
 void ExpectStartState() {
   EXPECT_TRUE(Form1->GroupBox4->isHidden());
@@ -91,6 +96,13 @@ TEST_F(StartupWithUnreadableCommIniTest, AnUnreadableCommIniIsReportedAsMissingA
   ExpectStartState();
   ChoosePort(3);
   EXPECT_THAT(Lines(), ElementsAre("COM3  open now", ""));
+}
+
+// A FIFO that no program writes is not waited for.
+TEST_F(StartupWithFifoCommIniTest, AFifoAtCommIniIsReportedAsMissingAndStartUpGoesOn) {
+  EXPECT_FALSE(commIniFifo->ReaderWaited()) << "the start waited for a writer";
+  EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file comm.ini"));
+  ExpectStartState();
 }
 
 TEST_F(StartupTest, AboutIsOneModelessWindowThatOkHides) {

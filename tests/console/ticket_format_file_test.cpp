@@ -19,6 +19,7 @@
 #include "platform/vcl/forms.h"
 #include "tests/support/bitmaps.h"
 #include "tests/support/print_fixture.h"
+#include "tests/support/unwritten_fifo.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -453,11 +454,20 @@ TEST_F(TicketFormatFileTest, AValueWithALineBreakIsNotSaved) {
   EXPECT_EQ(FileBytes(Path("design.z40")), old);
 }
 
+// Missing, a folder, or a FIFO that no program writes, which the load does
+// not wait for.
 TEST_F(TicketFormatFileTest, AFileThatCannotBeReadRestoresNothing) {
+  std::filesystem::create_directory(Path("folder.z40"));
+  const UnwrittenFifo fifo(Path("fifo.z40"));
   const std::vector<std::string> before = WindowState();
-  Load(Path("missing.z40"));
-  EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file " + Path("missing.z40")));
-  EXPECT_EQ(WindowState(), before);
+  for (const std::string& name : {Path("missing.z40"), Path("folder.z40"), fifo.Path()}) {
+    SCOPED_TRACE(name);
+    Scripted().messages.clear();
+    Load(name);
+    EXPECT_THAT(Scripted().messages, ElementsAre("Cannot open file " + name));
+    EXPECT_EQ(WindowState(), before);
+  }
+  EXPECT_FALSE(fifo.ReaderWaited()) << "the load waited for a writer";
 }
 
 TEST_F(TicketFormatFileTest, CancelledDialogsDoNothing) {

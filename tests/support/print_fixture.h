@@ -29,9 +29,10 @@
 #include "tests/support/printer_emulator.h"
 #include "tests/support/qt_test.h"
 #include "tests/support/receive_thread.h"
+#include "tests/support/unwritten_fifo.h"
 
 // What stands at "comm.ini" in the folder the program starts in.
-enum class CommIni { File, Missing, Folder };
+enum class CommIni { File, Missing, Folder, Fifo };
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -41,6 +42,7 @@ class PrintTest : public ::testing::Test {
   explicit PrintTest(CommIni commIni = CommIni::File) {
     if (commIni == CommIni::File) std::ofstream("comm.ini");
     if (commIni == CommIni::Folder) std::filesystem::create_directory("comm.ini");
+    if (commIni == CommIni::Fifo) commIniFifo.emplace(directory.Path() + "/comm.ini");
     Scripted() = ScriptedDialogs();
     SetCurrentTime(StartTime());
     ResetLinkState();
@@ -69,6 +71,8 @@ class PrintTest : public ::testing::Test {
 
   TemporaryWorkingDirectory directory;
   PrinterEmulator printer{3};
+  // With CommIni::Fifo: the FIFO at comm.ini.
+  std::optional<UnwrittenFifo> commIniFifo;
 
  private:
   static constexpr int kNeverMs = 24 * 60 * 60 * 1000;
