@@ -42,6 +42,19 @@ void TakeLine(const std::string& line, ReadWorkbook& book) {
   }
 }
 
+// `text` as one word of a shell command, whatever it holds.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
 }  // namespace
 
 ReadWorkbook ReadWithFreexl(const std::string& path) {
@@ -102,7 +115,7 @@ ReadWorkbook ReadWithFreexl(const std::string& path) {
 
 ReadWorkbook ReadWithXlrd(const std::string& path) {
   ReadWorkbook book;
-  const std::string command = "/usr/bin/python3 '" ZR40_XLS_DUMP_SCRIPT "' '" + path + "' 2>&1";
+  const std::string command = "/usr/bin/python3 " + ShellWord(ZR40_XLS_DUMP_SCRIPT) + " " + ShellWord(path) + " 2>&1";
   FILE* output = popen(command.c_str(), "r");
   if (output == nullptr) {
     book.error = "cannot run " + command;
