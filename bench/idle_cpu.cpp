@@ -1,5 +1,6 @@
 // The CPU time the main program uses while it sits idle with an open port
-// and no traffic: the receive thread must wait in the kernel.
+// and no traffic, and once the line behind the port has gone: the receive
+// thread must wait in the kernel.
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrintIdleCpuRow("`Print` idle with an open port");
+  program.printer.HangUp();
+  PrintIdleCpuRow("`Print` with its line gone, the far end hung up");
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "link/rs232_thread.h"
 
+#include <pthread.h>
+
 #include "link/port_handle.h"
 
 RS232::RS232(bool CreateSuspended) {
@@ -10,6 +12,7 @@ RS232::RS232(bool CreateSuspended) {
 // runs at a time and each sees every byte that was waiting.
 void RS232::Execute() {
   FreeOnTerminate = true;
+  pthread_setname_np(pthread_self(), kReceiveThreadName);
   while (!Terminated()) {
     if (comm::WaitForInput(PortHandle) && comm::WaitingInput(PortHandle) > 0) Synchronize([this] { DecodeReply(); });
   }

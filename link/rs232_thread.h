@@ -5,6 +5,9 @@
 
 #include "platform/vcl/classes.h"
 
+// The name the receive thread runs under, as ps, top and the tests see it.
+inline constexpr char kReceiveThreadName[] = "receive";
+
 class RS232 : public TThread {
  public:
   explicit RS232(bool CreateSuspended);

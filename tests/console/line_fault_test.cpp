@@ -1,7 +1,7 @@
 // Faults on the serial line through the printer emulator: the printer end
 // vanishing in every phase of an exchange, and random bytes in every reply
-// wait. The program stays up, costs no CPU while the line is gone, and the
-// reply time-out ends what was under way.
+// wait. The program stays up, its receive thread waits in the kernel while
+// the line is gone, and the reply time-out ends what was under way.
 #include <gmock/gmock.h>
 
 #include <QTimer>
@@ -64,7 +64,7 @@ class LineFaultTest : public ReadyPrinterTest {
 
 TEST_F(LineFaultTest, GoneWhileIdle) {
   printer.HangUp();
-  EXPECT_LT(CpuMsPerSecondBesideTheMainThread(kLineGoneFor), kIdleCpuMsPerSecond);
+  ExpectTheReceiveThreadWaits();
   Choose("ReadFirmwareVersion");
   EXPECT_EQ(PendingReadFirmwareVersion, 1);
   TimeOut();
@@ -77,7 +77,7 @@ TEST_F(LineFaultTest, GoneInAReplyWait) {
   Choose("ReadFirmwareVersion");
   ASSERT_TRUE(printer.WaitForReceived(2));
   printer.HangUp();
-  EXPECT_LT(CpuMsPerSecondBesideTheMainThread(kLineGoneFor), kIdleCpuMsPerSecond);
+  ExpectTheReceiveThreadWaits();
   EXPECT_EQ(PendingReadFirmwareVersion, 1);
   TimeOut();
   ExpectGaveUp();
@@ -90,7 +90,7 @@ TEST_F(LineFaultTest, GoneInTheMiddleOfAFormatBlock) {
   hangUp.get();
   EXPECT_TRUE(printer.ModelSnapshot().formatBlocks.empty());
   EXPECT_EQ(PendingSetCoinFormat, 1);
-  EXPECT_LT(CpuMsPerSecondBesideTheMainThread(kLineGoneFor), kIdleCpuMsPerSecond);
+  ExpectTheReceiveThreadWaits();
   TimeOut();
   ExpectGaveUp();
 }
@@ -107,19 +107,19 @@ TEST_F(LineFaultTest, GoneInALogoRowWait) {
     printer.HangUp();
     hungUp = true;
   });
-  double cpuMsPerSecond = -1;
+  bool waited = false;
   QTimer inRowWait;
   QObject::connect(&inRowWait, &QTimer::timeout, [&] {
-    if (!hungUp || cpuMsPerSecond >= 0) return;
+    if (!hungUp || waited) return;
     inRowWait.stop();
-    cpuMsPerSecond = CpuMsPerSecondBesideTheMainThread(kLineGoneFor);
+    ExpectTheReceiveThreadWaits();
+    waited = true;
     TimeOut();
   });
   inRowWait.start(10);
   Choose("SetLogo1");
   hangUp.get();
-  EXPECT_GE(cpuMsPerSecond, 0.0) << "the time-out did not run in the row wait";
-  EXPECT_LT(cpuMsPerSecond, kIdleCpuMsPerSecond);
+  EXPECT_TRUE(waited) << "the time-out did not run in the row wait";
   EXPECT_EQ(printer.ModelSnapshot().logos.size(), 1u);
   ExpectGaveUp();
 }

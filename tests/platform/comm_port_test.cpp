@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "printer_emulator.h"
+#include "thread_activity.h"
 
 // A pseudo-terminal reports 8 data bits and no parity whatever it is
 // given, so the tests look at the settings the port code asked for.
@@ -462,47 +462,52 @@ TEST_F(PortTest, WaitingInputCountsReceivedBytes) {
 
 // ---- Waiting for input --------------------------------------------------
 
-double ThreadCpuMilliseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-struct WaitOutcome {
-  bool result;
-  double cpuMs;
+// WaitForInput under way in a thread of its own: its result, and the thread.
+struct Waiting {
+  std::future<bool> result;
+  pid_t thread;
 };
 
-// Runs WaitForInput in a thread of its own, measuring the CPU it spends.
-std::future<WaitOutcome> WaitInThread(comm::Handle port) {
-  return std::async(std::launch::async, [port] {
-    const double cpuStart = ThreadCpuMilliseconds();
-    const bool result = comm::WaitForInput(port);
-    return WaitOutcome{result, ThreadCpuMilliseconds() - cpuStart};
+Waiting WaitInThread(comm::Handle port) {
+  std::promise<pid_t> started;
+  std::future<pid_t> thread = started.get_future();
+  std::future<bool> result = std::async(std::launch::async, [port, started = std::move(started)]() mutable {
+    started.set_value(gettid());
+    return comm::WaitForInput(port);
   });
+  return {std::move(result), thread.get()};
+}
+
+// Whether the wait is still under way after `spell`; what its thread does in
+// the spell, from a moment it sleeps, is judged as a wait.
+bool WaitsThrough(Waiting& waiting, std::chrono::milliseconds spell) {
+  EXPECT_TRUE(AwaitSleeping(waiting.thread)) << "the waiting thread does not go to sleep";
+  const std::optional<ThreadActivity> before = ActivityOfThread(waiting.thread);
+  const bool waited = waiting.result.wait_for(spell) == std::future_status::timeout;
+  const std::optional<ThreadActivity> after = ActivityOfThread(waiting.thread);
+  if (waited && before && after) ExpectAWait(*after - *before);
+  return waited;
 }
 
 TEST_F(PortTest, WaitForInputSleepsUntilInputArrives) {
-  auto waiting = WaitInThread(port_);
-  EXPECT_EQ(waiting.wait_for(300ms), std::future_status::timeout);
+  Waiting waiting = WaitInThread(port_);
+  EXPECT_TRUE(WaitsThrough(waiting, 300ms));
   printer_->Send({0x42});
-  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
-  const WaitOutcome outcome = waiting.get();
-  EXPECT_TRUE(outcome.result);
-  EXPECT_LT(outcome.cpuMs, 50.0);
+  ASSERT_EQ(waiting.result.wait_for(5s), std::future_status::ready);
+  EXPECT_TRUE(waiting.result.get());
   EXPECT_EQ(comm::WaitingInput(port_), 1);
 }
 
 TEST_F(PortTest, CloseReleasesAWaitInAnotherThread) {
-  auto waiting = WaitInThread(port_);
-  EXPECT_EQ(waiting.wait_for(200ms), std::future_status::timeout);
+  Waiting waiting = WaitInThread(port_);
+  EXPECT_TRUE(WaitsThrough(waiting, 200ms));
   ASSERT_TRUE(comm::Close(port_));
-  const bool released = waiting.wait_for(5s) == std::future_status::ready;
+  const bool released = waiting.result.wait_for(5s) == std::future_status::ready;
   // A byte still wakes a poll on the closed line, so a failure does not
   // leave the thread hanging.
   if (!released) printer_->Send({0x42});
   EXPECT_TRUE(released);
-  EXPECT_FALSE(waiting.get().result);
+  EXPECT_FALSE(waiting.result.get());
 }
 
 // The far end gone for good: poll would report the hang-up at once, over
@@ -511,13 +516,11 @@ TEST_F(PortTest, HungUpLineWaitsWithoutSpinningUntilClosed) {
   printer_.reset();
   std::uint8_t buffer[8];
   EXPECT_LE(comm::Read(port_, buffer, sizeof buffer), 0);
-  auto waiting = WaitInThread(port_);
-  EXPECT_EQ(waiting.wait_for(1s), std::future_status::timeout);
+  Waiting waiting = WaitInThread(port_);
+  EXPECT_TRUE(WaitsThrough(waiting, 1s));
   ASSERT_TRUE(comm::Close(port_));
-  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
-  const WaitOutcome outcome = waiting.get();
-  EXPECT_FALSE(outcome.result);
-  EXPECT_LT(outcome.cpuMs, 5.0);
+  ASSERT_EQ(waiting.result.wait_for(5s), std::future_status::ready);
+  EXPECT_FALSE(waiting.result.get());
 }
 
 // ---- Handles that are not open ports ----------------------------------

@@ -366,14 +366,9 @@ TEST_F(VclTest, HandlersCanProcessMessagesInNestedLoops) {
   EXPECT_GE(ticks, 2);
 }
 
-double ThreadCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // The wait handles timer ticks and posted work as they come, and sleeps in
-// between: a wait that spun would use its whole length in CPU time.
+// between: it looks at its condition once a wake, where a wait that spun or
+// polled on a short timer would look at it again and again.
 TEST_F(VclTest, WaitUntilHandlesMessagesAndSleepsBetweenThem) {
   TTimer timer(nullptr);
   timer.SetInterval(20);
@@ -382,13 +377,16 @@ TEST_F(VclTest, WaitUntilHandlesMessagesAndSleepsBetweenThem) {
   timer.SetEnabled(true);
   bool done = false;
   QTimer::singleShot(300, [&] { done = true; });
-  const double cpuBefore = ThreadCpuMilliseconds();
-  Application->WaitUntil([&] { return done; });
-  const double cpuUsed = ThreadCpuMilliseconds() - cpuBefore;
+  int looks = 0;
+  Application->WaitUntil([&] {
+    ++looks;
+    return done;
+  });
   timer.SetEnabled(false);
   EXPECT_TRUE(done);
   EXPECT_GE(ticks, 5);
-  EXPECT_LT(cpuUsed, 100.0);
+  // A tick or the end wakes it, with a few more events beside them.
+  EXPECT_LE(looks, 2 * ticks + 10);
 
   // A condition that already holds returns at once, without a pass.
   int passes = 0;

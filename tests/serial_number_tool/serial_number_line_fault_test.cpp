@@ -1,8 +1,8 @@
 // Faults on the serial-number tool's line through the printer emulator: the
 // printer end vanishing while idle and in every phase of a read and a write,
-// and random bytes while idle and in each wait. The tool stays up, costs no
-// CPU while the line is gone, shows nothing that no valid reply brought, and
-// its idle limit drops what was gathered.
+// and random bytes while idle and in each wait. The tool stays up, its
+// receive thread waits in the kernel while the line is gone, it shows nothing
+// that no valid reply brought, and its idle limit drops what was gathered.
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -119,7 +119,7 @@ TEST_P(LineGoneTest, StaysUpWithoutCpuAndShowsNothing) {
       printer.HangUp();
     }
   }
-  EXPECT_LT(CpuMsPerSecondBesideTheMainThread(kLineGoneFor), kIdleCpuMsPerSecond);
+  ExpectTheReceiveThreadWaits();
   EXPECT_EQ(Pending(phase.request), 1);
   EXPECT_TRUE(Form1->Timer1->Enabled());
   ExpectNothingShown(phase.request);

@@ -1,53 +1,72 @@
-// What the line-fault tests of both programs share: the CPU a program spends
-// while its line is gone, and bursts of random bytes sent until the program
-// has read them.
+// What the line-fault tests of both programs share: what the receive thread
+// does while the line is gone, and bursts of random bytes sent until the
+// program has read them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <time.h>
+#include <sys/types.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "link/port_handle.h"
+#include "link/rs232_thread.h"
 #include "tests/support/printer_emulator.h"
 #include "tests/support/qt_test.h"
+#include "tests/support/thread_activity.h"
 
 inline constexpr std::chrono::seconds kLineGoneFor{2};
-inline constexpr double kIdleCpuMsPerSecond = 5.0;
 
-inline double CpuMilliseconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+// The program's receive threads, by the name they run under: one while a
+// port is open.
+inline std::vector<pid_t> ReceiveThreads() {
+  std::vector<pid_t> threads;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == kReceiveThreadName) threads.push_back(std::stoi(task.path().filename()));
+  }
+  return threads;
 }
 
-// The CPU the process spends per second beside its main thread (the receive
-// thread above all) while the main thread's event loop runs idle, as the
-// program's own loop does. The idle loop itself is not what a dead line
-// costs, and under the sanitizers it alone comes near the limit.
-inline double CpuMsPerSecondBesideTheMainThread(std::chrono::milliseconds duration) {
-  // What was queued before (paints after a long send) is not the idle cost.
+// What the receive threads do, from a moment they sleep, while the main
+// thread's event loop runs idle for `spell`, as the program's own loop does.
+inline ThreadActivity ReceiveThreadActivityOver(std::chrono::milliseconds spell) {
+  // What was queued before (paints after a long send) is not the idle loop.
   QCoreApplication::processEvents();
-  const double processStart = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-  const double mainStart = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+  const std::vector<pid_t> threads = ReceiveThreads();
+  EXPECT_FALSE(threads.empty()) << "no receive thread";
+  std::vector<std::optional<ThreadActivity>> before;
+  for (const pid_t tid : threads) {
+    EXPECT_TRUE(AwaitSleeping(tid)) << "the receive thread does not go to sleep";
+    before.push_back(ActivityOfThread(tid));
+  }
   QEventLoop idle;
-  QTimer::singleShot(duration, &idle, &QEventLoop::quit);
+  QTimer::singleShot(spell, &idle, &QEventLoop::quit);
   idle.exec();
-  const double mainMs = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
-  const double besideMs = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainMs;
-  const double seconds = double(duration.count()) / 1000.0;
-  ::testing::Test::RecordProperty("main_thread_cpu_ms_per_second", std::to_string(mainMs / seconds));
-  ::testing::Test::RecordProperty("other_threads_cpu_ms_per_second", std::to_string(besideMs / seconds));
-  return besideMs / seconds;
+  ThreadActivity spent;
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    const std::optional<ThreadActivity> after = ActivityOfThread(threads[i]);
+    if (before[i] && after) spent += *after - *before[i];
+  }
+  return spent;
+}
+
+// With the line gone, the receive thread waits in the kernel.
+inline void ExpectTheReceiveThreadWaits() {
+  ExpectAWait(ReceiveThreadActivityOver(kLineGoneFor));
 }
 
 // Whether bytes wait on the program's port. Unlike the count of waiting
