@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTest>
 #include <algorithm>
+#include <string>
 
 #include "console/ticket_design.h"
 #include "tests/support/print_fixture.h"
@@ -12,7 +15,19 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-using TabOrderTest = PrintTest;
+// The designer's page shown while Tab goes round, by its tab's caption.
+class TabOrderTest : public PrintTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Shows the page as a person does, with a click on its tab.
+  static void ShowPage(TPageControl& pages, const char* caption) {
+    QTabBar* tabs = pages.tabBar();
+    int page = 0;
+    while (page < tabs->count() && tabs->tabText(page) != caption) ++page;
+    ASSERT_LT(page, tabs->count()) << "no page " << caption;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    ASSERT_EQ(pages.currentIndex(), page);
+  }
+};
 
 // The rows of the main window's design table, with those of the designer
 // lines where their pages stand: right after the page control's tabs. Of a
@@ -35,9 +50,12 @@ std::vector<DesignRow> MainWindowDesign() {
 
 // From the message window, where the focus is at start, Tab and Shift+Tab go
 // round the controls on the shown pages in the order of the design, each
-// radio group at its selected button, and the message window takes no tab.
-TEST_F(TabOrderTest, TabGoesRoundTheShownControlsInDesignOrder) {
+// radio group at its selected button, and the message window takes no tab:
+// from the designer's tabs into the lines of the page shown, whichever it is.
+TEST_P(TabOrderTest, TabGoesRoundTheShownControlsInDesignOrder) {
   ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() == Form1->Memo1; }));
+  ShowPage(*Form1->PageControl2, GetParam());
+  ASSERT_EQ(QApplication::focusWidget(), Form1->Memo1);
   const std::vector<DesignRow> design = MainWindowDesign();
   const std::vector<std::string> met = MetControls(*Form1, design);
   ASSERT_FALSE(met.empty());
@@ -49,5 +67,8 @@ TEST_F(TabOrderTest, TabGoesRoundTheShownControlsInDesignOrder) {
   }
   EXPECT_FALSE(Form1->Memo1->toPlainText().contains('\t'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TabOrderTest, ::testing::Values("Coin", "Note", "Payout"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

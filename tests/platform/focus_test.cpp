@@ -1,6 +1,7 @@
 // The keyboard focus on a form: Tab and Shift+Tab go through the controls
 // that take input in the order of the form's design, out of a memo as out of
-// any other control, and into a radio group at its selected button.
+// any other control, into a radio group at its selected button, and from a
+// page control's tabs into the page it shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,12 @@ constexpr std::array kDesign = {
     ControlSpec{"Image1", K::Image, "", 340, 8, 40, 40, ""},
     ControlSpec{"RadioGroup2", K::RadioGroup, "", 340, 60, 100, 90, ""},
     ControlSpec{"Button1", K::Button, "", 340, 160, 75, 25, "OK"},
+    ControlSpec{"PageControl1", K::PageControl, "", 8, 250, 320, 100, ""},
+    ControlSpec{"TabSheet1", K::TabSheet, "PageControl1", 0, 0, 0, 0, "First"},
+    ControlSpec{"Edit3", K::Edit, "TabSheet1", 8, 8, 100, 23, ""},
+    ControlSpec{"TabSheet2", K::TabSheet, "PageControl1", 0, 0, 0, 0, "Second"},
+    ControlSpec{"Edit4", K::Edit, "TabSheet2", 8, 8, 100, 23, ""},
+    ControlSpec{"CheckBox1", K::CheckBox, "TabSheet2", 120, 8, 100, 23, "Check"},
 };
 
 // The form of the design, shown and active, the focus in its memo. The
@@ -47,7 +54,7 @@ class FocusTest : public ::testing::Test {
     form.Find(unselected, "RadioGroup2");
     for (TRadioGroup* group : {selected, unselected}) group->SetItems({"a", "b", "c"});
     selected->SetItemIndex(1);
-    form.SetClientSize(460, 260);
+    form.SetClientSize(460, 360);
     form.Show();
     QApplication::setActiveWindow(&form);
     memo->setFocus();
@@ -81,6 +88,17 @@ TEST_F(FocusTest, TabAndShiftTabGoRoundTheControlsInDesignOrder) {
     EXPECT_THAT(TabRound(key, design), ElementsAreArray(ExpectedRound(met, "Memo1", key))) << KeyName(key);
   }
   EXPECT_EQ(memo->toPlainText().toStdString(), "");
+}
+
+// A page control is one stop, its tabs, followed by the controls of the page
+// it shows: the second page here, the first in the round above.
+TEST_F(FocusTest, TabGoesFromTheTabsIntoTheShownPage) {
+  form.findChild<TPageControl*>("PageControl1")->setCurrentIndex(1);
+  ASSERT_TRUE(FocusIn(memo));
+  const std::vector<std::string> met = MetControls(form, design);
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    EXPECT_THAT(TabRound(key, design), ElementsAreArray(ExpectedRound(met, "Memo1", key))) << KeyName(key);
+  }
 }
 
 // Wherever the focus was inside the group, Shift+Tab from the next control
